@@ -1,0 +1,42 @@
+#include "Messages.h"
+
+#include "StringTable.h"
+
+#include <atomic>
+#include <cstdio>
+
+namespace {
+
+class StderrSink final : public MessageSink {
+public:
+    MessageAnswer Show(int, const std::string& text, MessageIcon, MessageButtons buttons) override
+    {
+        std::fprintf(stderr, "%s\n", text.c_str());
+        switch (buttons) {
+        case MessageButtons::Ok:
+        case MessageButtons::OkCancel:
+            return MessageAnswer::Ok;
+        case MessageButtons::YesNo:
+        case MessageButtons::YesNoCancel:
+            break;
+        }
+        return MessageAnswer::Yes;
+    }
+};
+
+StderrSink g_defaultSink;
+std::atomic<MessageSink*> g_sink{&g_defaultSink};
+
+} // namespace
+
+MessageSink* SetMessageSink(MessageSink* sink)
+{
+    MessageSink* previous = g_sink.exchange(sink ? sink : &g_defaultSink);
+    return previous == &g_defaultSink ? nullptr : previous;
+}
+
+MessageAnswer ShowMessage(int resourceId, MessageIcon icon, MessageButtons buttons,
+                          std::initializer_list<std::string_view> args)
+{
+    return g_sink.load()->Show(resourceId, FormatMessage(resourceId, args), icon, buttons);
+}

@@ -1,0 +1,28 @@
+#pragma once
+// How the GUI-free libraries speak to the user. They never block on a window: they call the process's
+// MessageSink, which the programs connect to message boxes and tests to a recorder.
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+enum class MessageIcon { Warning, Information, Stop, Question };
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class MessageAnswer { Ok, Cancel, Yes, No };
+
+class MessageSink {
+public:
+    virtual ~MessageSink() = default;
+    // `resourceId` is the string-table number of the text (0 for a text of no table entry).
+    virtual MessageAnswer Show(int resourceId, const std::string& text, MessageIcon icon,
+                               MessageButtons buttons) = 0;
+};
+
+// Installs the sink of this process (null restores the default, which prints to stderr and gives the
+// first button's answer). Returns the previous sink.
+MessageSink* SetMessageSink(MessageSink* sink);
+
+// Shows string resource `resourceId` with %1, %2 … replaced by `args`.
+MessageAnswer ShowMessage(int resourceId, MessageIcon icon = MessageIcon::Warning,
+                          MessageButtons buttons = MessageButtons::Ok,
+                          std::initializer_list<std::string_view> args = {});
