@@ -33,10 +33,6 @@ const CRuntimeClass* Find(std::string_view name)
 }
 } // namespace ClassRegistry
 
-CArchive::CArchive(std::vector<std::uint8_t>& sink) : m_sink(&sink) {}
-
-CArchive::CArchive(std::span<const std::uint8_t> source) : m_source(source) {}
-
 void CArchive::WriteBytes(const void* data, std::size_t size)
 {
     const auto* bytes = static_cast<const std::uint8_t*>(data);

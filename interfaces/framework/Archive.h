@@ -63,10 +63,11 @@ public:                                                            \
 
 class CArchive {
 public:
-    // An archive that appends to `sink`.
-    explicit CArchive(std::vector<std::uint8_t>& sink);
+    // An archive that appends to `sink`. (Named constructors, because a vector converts to a span and a
+    // plain constructor would silently pick the wrong direction.)
+    static CArchive ForStoring(std::vector<std::uint8_t>& sink) { return CArchive(&sink); }
     // An archive that reads `source`, which must outlive it.
-    explicit CArchive(std::span<const std::uint8_t> source);
+    static CArchive ForLoading(std::span<const std::uint8_t> source) { return CArchive(source); }
 
     CArchive(const CArchive&) = delete;
     CArchive& operator=(const CArchive&) = delete;
@@ -149,6 +150,9 @@ public:
     }
 
 private:
+    explicit CArchive(std::vector<std::uint8_t>* sink) : m_sink(sink) {}
+    explicit CArchive(std::span<const std::uint8_t> source) : m_source(source) {}
+
     std::vector<std::uint8_t>* m_sink = nullptr;
     std::span<const std::uint8_t> m_source;
     std::size_t m_pos = 0;
