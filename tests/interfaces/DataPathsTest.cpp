@@ -1,0 +1,94 @@
+#include "interfaces/framework/DataPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Sets an environment variable for one test and puts back what was there.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : m_name(name)
+    {
+        if (const char* old = std::getenv(name))
+            m_old = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnv()
+    {
+        if (m_old)
+            setenv(m_name, m_old->c_str(), 1);
+        else
+            unsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+TEST(DataPaths, BundledDataSitsBesideTheProgramUnlessOverridden)
+{
+    {
+        ScopedEnv env("VELORA_DATA_DIR", "/opt/data");
+        EXPECT_EQ(BundledDataDir(), "/opt/data/");
+    }
+    ScopedEnv env("VELORA_DATA_DIR", nullptr);
+    // Test programs live in <build>/bin, so the data is <build>/share/velora/.
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe");
+    EXPECT_EQ(BundledDataDir(), exe.parent_path().parent_path().string() + "/share/velora/");
+}
+
+TEST(DataPaths, UserFoldersFollowTheXdgRules)
+{
+    ScopedEnv home("HOME", "/home/sita");
+    {
+        ScopedEnv config("XDG_CONFIG_HOME", "/xdg/config");
+        ScopedEnv data("XDG_DATA_HOME", "/xdg/data/");
+        EXPECT_EQ(UserConfigDir(), "/xdg/config/velora/");
+        EXPECT_EQ(UserDataDir(), "/xdg/data/velora/");
+    }
+    // Unset, empty and relative values are ignored.
+    for (const char* value : {static_cast<const char*>(nullptr), "", "relative/dir"}) {
+        ScopedEnv config("XDG_CONFIG_HOME", value);
+        ScopedEnv data("XDG_DATA_HOME", value);
+        EXPECT_EQ(UserConfigDir(), "/home/sita/.config/velora/");
+        EXPECT_EQ(UserDataDir(), "/home/sita/.local/share/velora/");
+    }
+}
+
+TEST(DataPaths, CreateFoldersMakesPrivateParents)
+{
+    char pattern[] = "/tmp/velora-paths-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string root = pattern;
+    const std::string deep = root + "/a/b/c/";
+
+    EXPECT_TRUE(CreateFolders(deep));
+    EXPECT_TRUE(CreateFolders(deep)); // already there
+    for (const std::string& folder : {root + "/a", root + "/a/b", root + "/a/b/c"}) {
+        struct stat info {};
+        ASSERT_EQ(stat(folder.c_str(), &info), 0) << folder;
+        EXPECT_EQ(info.st_mode & 0777, 0700u) << folder;
+    }
+
+    // A file in the way is no folder.
+    const std::string file = root + "/file";
+    std::fclose(std::fopen(file.c_str(), "w"));
+    EXPECT_FALSE(CreateFolders(file));
+    EXPECT_FALSE(CreateFolders(file + "/sub"));
+    EXPECT_FALSE(CreateFolders(""));
+
+    std::filesystem::remove_all(root);
+}
+
+} // namespace
