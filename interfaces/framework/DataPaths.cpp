@@ -1,7 +1,10 @@
 #include "DataPaths.h"
 
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -33,12 +36,6 @@ std::string XdgDir(const char* variable, const char* fallbackUnderHome)
     return WithTrailingSlash(HomeDir()) + fallbackUnderHome + "velora/";
 }
 
-bool IsFolder(const std::string& path)
-{
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 } // namespace
 
 std::string BundledDataDir()
@@ -57,6 +54,12 @@ std::string UserConfigDir() { return XdgDir("XDG_CONFIG_HOME", ".config/"); }
 
 std::string UserDataDir() { return XdgDir("XDG_DATA_HOME", ".local/share/"); }
 
+bool DirectoryExists(const std::string& path)
+{
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 bool CreateFolders(const std::string& path, mode_t mode)
 {
     if (path.empty())
@@ -69,5 +72,38 @@ bool CreateFolders(const std::string& path, mode_t mode)
         if (slash == std::string::npos)
             break;
     }
-    return IsFolder(path);
+    return DirectoryExists(path);
+}
+
+bool WriteFileAtomically(const std::string& path, std::string_view bytes)
+{
+    static std::atomic<unsigned> counter{0};
+    std::string temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary = path + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+        fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return false;
+    }
+    if (fd < 0)
+        return false;
+
+    bool ok = true;
+    if (struct stat existing {}; stat(path.c_str(), &existing) == 0)
+        ok = fchmod(fd, existing.st_mode & 07777) == 0;
+    for (std::size_t written = 0; ok && written < bytes.size();) {
+        const ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        if (ok)
+            written += static_cast<std::size_t>(n);
+    }
+    ok = ok && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!ok)
+        unlink(temporary.c_str());
+    return ok;
 }

@@ -3,6 +3,7 @@
 // in the user's own folders (XDG base directories). Every folder returned ends in "/".
 
 #include <string>
+#include <string_view>
 #include <sys/types.h>
 
 // The bundled read-only data: <folder of the running program>/../share/velora/, or the folder named by
@@ -16,6 +17,15 @@ std::string UserConfigDir();
 // ~/.local/share/velora/.
 std::string UserDataDir();
 
+// True when `path` names an existing folder (or a link to one).
+bool DirectoryExists(const std::string& path);
+
 // Creates `path` and any missing parents, each new folder with `mode` (0700 keeps the user's folders
 // private, as the XDG rules ask). True when `path` is a folder afterwards.
 bool CreateFolders(const std::string& path, mode_t mode = 0700);
+
+// Replaces the file at `path` with `bytes` so that a crash or a full disk never leaves it half
+// written: the bytes go to a new file beside it, which is flushed and then renamed over it. An existing
+// file keeps its permissions; a new one gets the usual 0666 less the umask. False on any failure, the
+// old file then being untouched.
+bool WriteFileAtomically(const std::string& path, std::string_view bytes);

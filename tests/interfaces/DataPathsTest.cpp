@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
@@ -88,6 +90,31 @@ TEST(DataPaths, CreateFoldersMakesPrivateParents)
     EXPECT_FALSE(CreateFolders(file + "/sub"));
     EXPECT_FALSE(CreateFolders(""));
 
+    std::filesystem::remove_all(root);
+}
+
+TEST(DataPaths, WriteFileAtomicallyReplacesWholeFilesOnly)
+{
+    char pattern[] = "/tmp/velora-write-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::filesystem::path root = pattern;
+    const std::string path = root / "table.json";
+    const auto read = [](const std::string& p) {
+        std::ifstream in(p);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+
+    ASSERT_TRUE(WriteFileAtomically(path, "first"));
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    ASSERT_TRUE(WriteFileAtomically(path, std::string(100000, 'x')));
+    EXPECT_EQ(read(path), std::string(100000, 'x'));
+    EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    // A target that cannot be replaced leaves no temporary file behind.
+    std::filesystem::create_directory(root / "folder");
+    EXPECT_FALSE(WriteFileAtomically(root / "folder", "data"));
+    EXPECT_FALSE(WriteFileAtomically(root / "missing" / "x", "data"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root), {}), 2);
     std::filesystem::remove_all(root);
 }
 

@@ -1,0 +1,5 @@
+#include "SampleSets.h"
+
+#include "interfaces/framework/DataPaths.h"
+
+std::string GetDLSPath() { return BundledDataDir() + "samples/"; }
