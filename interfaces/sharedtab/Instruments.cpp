@@ -1,7 +1,7 @@
 #include "Instruments.h"
 
 #include "interfaces/framework/DataPaths.h"
-#include "interfaces/sharedtab/AsciiCase.h"
+#include "interfaces/fieldkit/AsciiText.h"
 
 #include <nlohmann/json.hpp>
 

@@ -2,7 +2,7 @@
 
 #include "interfaces/framework/SharedTypes.h"
 #include "interfaces/framework/StringTable.h"
-#include "interfaces/sharedtab/AsciiCase.h"
+#include "interfaces/fieldkit/AsciiText.h"
 
 namespace {
 
