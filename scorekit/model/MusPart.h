@@ -5,10 +5,13 @@
 #include "interfaces/framework/SharedTypes.h"
 #include "scorekit/model/Note.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+class CTimedMusPart;
 
 class CMusPart : public CObject {
     VL_DECLARE_SERIAL(CMusPart)
@@ -31,14 +34,13 @@ public:
     virtual void UpdateLength();
     virtual int GetLength();
     // Takes ownership and inserts the note before the first note starting at or after it; returns
-    // its index.
+    // its index. The cached extent grows by the note's (it stays current as long as notes moved
+    // directly are followed by UpdateLength, as CNote::Slide does).
     virtual int AddNote(std::unique_ptr<CNote> note);
     // Deletes the note; kNoteNotFound when it is not in this part.
     virtual errCode DeleteNote(CNote* note);
 
     int AddNote(CNote* note) { return AddNote(std::unique_ptr<CNote>(note)); }
-    // Takes the note out of the part without deleting it; null when it is not here.
-    std::unique_ptr<CNote> DetachNote(CNote* note);
 
     bool IsEmpty() const { return m_notes.empty(); }
     void SetName(const std::string& name) { m_name = name; }
@@ -53,6 +55,10 @@ public:
     NoteList m_notes;
 
 protected:
+    // What the notes of this part point back to: the part itself when it is a timed part.
+    virtual CTimedMusPart* NoteOwner() { return nullptr; }
+    // Sets every note's owner to NoteOwner().
+    void AdoptNotes();
     // Reads or writes the fields of a music part (everything but the timed part's start).
     void SerializePart(CArchive& ar);
     void AppendCopiesOf(const NoteList& notes);

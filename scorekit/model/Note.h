@@ -43,6 +43,9 @@ public:
     // Moves the note; a note that would start before 0 goes to 0 keeping its length. The owner (which
     // must be set) recomputes its extent afterwards.
     void Slide(int ticks);
+    // Moves the note as Slide does but leaves the owner's extent to the caller, which updates it
+    // once after moving many notes.
+    void Move(int ticks);
     void Transpose(int semitones);
     void Stretch(float factor);
     void ChangeVelocity(float factor);

@@ -16,7 +16,7 @@ public:
     CTimedMusPart(unsigned startTime, unsigned id, instrumentID instrument);
     // The part of one taal bol; `referenceLevel` is the loudest level of the taal in decibels.
     CTimedMusPart(const CBol2& bol, unsigned id, int startTime, float referenceLevel);
-    CTimedMusPart(const CTimedMusPart& other) = default;
+    CTimedMusPart(const CTimedMusPart& other);
     CTimedMusPart& operator=(const CTimedMusPart& other);
     ~CTimedMusPart() override = default;
 
@@ -29,7 +29,6 @@ public:
     // Also sets m_startTime: 0 for the default part, else the earliest note start.
     int GetLength() override;
     int AddNote(std::unique_ptr<CNote> note) override;
-    errCode DeleteNote(CNote* note) override;
     using CMusPart::AddNote;
 
     int GetEndTime() const { return m_startTime + m_length; }
@@ -38,4 +37,7 @@ public:
     void SetStartTime();
 
     std::int32_t m_startTime = -1;
+
+protected:
+    CTimedMusPart* NoteOwner() override { return this; }
 };
