@@ -3,7 +3,7 @@
 #include "interfaces/framework/DataPaths.h"
 #include "interfaces/framework/Messages.h"
 #include "scorekit/document/FileIO.h"
-#include "scorekit/document/SystemMessage.h"
+#include "scorekit/document/ShowText.h"
 
 #include <string_view>
 
@@ -98,7 +98,7 @@ bool AccompanimentDocument::Read(const std::string& path, const std::string& fal
     std::string error;
     const auto bytes = ReadWholeFile(path, error);
     if (!bytes) {
-        ShowSystemText(error);
+        ShowText(0, error);
         return false;
     }
     return Parse(*bytes, path, fallbackRootFolder);
