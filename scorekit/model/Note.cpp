@@ -148,6 +148,7 @@ void CNote::ConvertToMidiEvents(MidiEvent* out, int bendSpan, int transpose) con
     // Kept within the MIDI range: a data byte above 127 would read as a status byte in the file.
     const auto key = ClampTo<std::uint8_t>(std::int64_t{m_note} + transpose, 0, 127);
     out[0] = {EventTime(m_start), 0x90, key, m_velocity, 0};
+    // Raised like the note-on: an end before it would leave the note sounding for ever.
     out[1] = {EventTime(m_end), 0x80, key, 0, 0};
     if (m_hasBend)
         CreatePBEvents(out + 2, bendSpan);

@@ -67,14 +67,16 @@ int CTimedMusPart::AddNote(std::unique_ptr<CNote> note)
     const std::int32_t start = note->m_start;
     const std::int32_t end = note->m_end;
     const bool wasEmpty = m_notes.empty();
+    const std::int64_t oldEnd = std::int64_t{m_startTime} + m_length;
     const int index = CMusPart::AddNote(std::move(note));
     // The extent grows by the note's, which is what a rescan of all notes gives.
     if (m_id == 0) {
         m_startTime = 0;
-        m_length = wasEmpty ? end : std::max(m_length, end);
+        if (wasEmpty)
+            m_length = end; // the base class kept the larger of the old length and the end
     } else {
         const std::int64_t first = wasEmpty ? start : std::min(m_startTime, start);
-        const std::int64_t last = wasEmpty ? end : std::max<std::int64_t>(GetEndTime(), end);
+        const std::int64_t last = wasEmpty ? end : std::max<std::int64_t>(oldEnd, end);
         m_startTime = static_cast<std::int32_t>(first);
         m_length = SaturateToInt(last - first);
     }
