@@ -24,10 +24,12 @@ int Name2Note(std::string_view name)
     // The pitch: a letter, with its sharp when the name has one; then the octave in one or two digits.
     const std::size_t pitchLength = name.size() > 1 && name[1] == '#' ? 2 : 1;
     const std::string_view octave = name.substr(std::min(pitchLength, name.size()));
-    if (octave.empty() || octave.size() > 2 || !std::ranges::all_of(octave, [](char c) { return c >= '0' && c <= '9'; }))
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    if (octave.empty() || octave.size() > 2 || !std::ranges::all_of(octave, isDigit))
         return kNoNote;
+    const std::string_view pitchName = name.substr(0, pitchLength);
     const auto pitch = std::ranges::find_if(
-        kPitchNames, [&](std::string_view known) { return EqualsIgnoringAsciiCase(known, name.substr(0, pitchLength)); });
+        kPitchNames, [&](std::string_view known) { return EqualsIgnoringAsciiCase(known, pitchName); });
     if (pitch == kPitchNames.end())
         return kNoNote;
     const int octaveNumber = octave.size() == 1 ? octave[0] - '0' : (octave[0] - '0') * 10 + (octave[1] - '0');

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <fstream>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -81,7 +82,8 @@ const INSTRUMENT* FindIn(const std::vector<INSTRUMENT>& table, instrumentID id)
 
 const INSTRUMENT* FindNamed(const std::vector<INSTRUMENT>& table, std::string_view name)
 {
-    const auto it = std::ranges::find_if(table, [&](const INSTRUMENT& i) { return EqualsIgnoringAsciiCase(i.name, name); });
+    const auto it =
+        std::ranges::find_if(table, [&](const INSTRUMENT& i) { return EqualsIgnoringAsciiCase(i.name, name); });
     return it == table.end() ? nullptr : &*it;
 }
 
