@@ -1,0 +1,46 @@
+// velora-cli: inspects, converts, exports and renders the suite's files.
+//
+// Exit status: 0 success, 1 a file could not be read or written (the reason on stderr), 2 a usage
+// error.
+
+#include "Commands.h"
+
+#include <CLI/CLI.hpp>
+
+int main(int argc, char** argv)
+{
+    CLI::App app{"Inspect, convert, export and render the files of the Velora suite."};
+    app.require_subcommand(1);
+
+    InfoOptions info;
+    auto* infoCommand = app.add_subcommand(
+        "info", "Show what a composition, music part, taal, accompaniment or options file holds.");
+    infoCommand->add_option("FILE", info.path, "The file to show")->required();
+    infoCommand->add_flag("--json", info.json, "Print every stored field as JSON");
+
+    ConvertOptions convert;
+    auto* convertCommand =
+        app.add_subcommand("convert", "Write a composition, music-part or taal file as the composer saves it.");
+    convertCommand->add_option("IN", convert.input, "The file to read")->required();
+    convertCommand->add_option("OUT", convert.output, "The composition file to write (.vlc)")->required();
+
+    ExportMidiOptions exportMidi;
+    auto* exportCommand = app.add_subcommand("export-midi", "Write a composition as a Standard MIDI File.");
+    exportCommand->add_option("IN", exportMidi.input, "The composition, music-part or taal file")->required();
+    exportCommand->add_option("OUT", exportMidi.output, "The MIDI file to write")->required();
+    exportCommand->add_option("--track", exportMidi.track, "Export only this track (0-based)")
+        ->check(CLI::NonNegativeNumber);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        const int status = app.exit(error);
+        return status == 0 ? 0 : kExitUsage;
+    }
+
+    if (infoCommand->parsed())
+        return RunInfo(info);
+    if (convertCommand->parsed())
+        return RunConvert(convert);
+    return RunExportMidi(exportMidi);
+}
