@@ -28,7 +28,8 @@ struct INSTRUMENT {
     bool operator==(const INSTRUMENT&) const = default;
 };
 
-// The loaded table, in file order.
+// The loaded table, in file order. The programs load it once at start and only read it afterwards; a
+// later load invalidates what instruments() returned before.
 std::span<const INSTRUMENT> instruments();
 int numInstruments();
 
