@@ -1,17 +1,21 @@
 #include "scorekit/info/VLFileInfo.h"
 
+#include "interfaces/framework/StringTable.h"
+
 #include <ctime>
 
 VL_IMPLEMENT_SERIAL(CVLFileInfo)
 
 namespace {
 
+constexpr int kDefaultTaalNameString = 42097;
+
 // Also false for NaN, which no comparison lets through otherwise.
 bool IsValidTempo(float tempo) { return tempo >= 0.0f && tempo <= CVLFileInfo::kMaxTempo; }
 
 } // namespace
 
-CVLFileInfo::CVLFileInfo() : m_copyright(DefaultCopyright()) {}
+CVLFileInfo::CVLFileInfo() : m_copyright(DefaultCopyright()), m_taalName(LoadString(kDefaultTaalNameString)) {}
 
 std::string CVLFileInfo::CopyrightForYear(int year) { return "Copyright \u00A9" + std::to_string(year); }
 

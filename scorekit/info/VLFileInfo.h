@@ -45,5 +45,5 @@ public:
     std::int32_t m_loopEnd = 0; // 0: no loop end set
     std::int32_t m_key = 61;    // a MIDI note number, stored in one byte
     std::array<std::uint8_t, kReservedSize> m_reserved{};
-    std::string m_taalName = "Default"; // the text of string resource 42097
+    std::string m_taalName;
 };

@@ -109,6 +109,10 @@ TEST_F(ImportTest, ChangedInstrumentIsLoadedOnTheImportedTracksChannel)
 {
     messages.Answer(MessageAnswer::Yes);
     ASSERT_TRUE(doc.ImportTrackFromFile(PartFile({21})));
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].text,
+              "Warning: The instrument of the imported track is \"Pakhawaj\", but the current track is using "
+              "\"Harmonium\".\nDo you want to change the current track's instrument to \"Pakhawaj\"?");
     ASSERT_FALSE(listener.events.empty());
     EXPECT_EQ(listener.events[0], "instrument 0: 12->21 on 1");
     EXPECT_EQ(Selected().m_mode, kModePercussion);
