@@ -143,13 +143,16 @@ void CMusPart::UpdateLength()
 
 void CMusPart::Sort(SortBy key)
 {
-    // A stable sort: notes of equal keys keep their order.
+    // A stable sort: notes of equal keys keep their order. Parts are mostly in order already (every
+    // save sorts), so that is checked first.
+    const auto sortBy = [this](auto less) {
+        if (!std::is_sorted(m_notes.begin(), m_notes.end(), less))
+            std::stable_sort(m_notes.begin(), m_notes.end(), less);
+    };
     if (key == kSortByStart)
-        std::stable_sort(m_notes.begin(), m_notes.end(),
-                         [](const auto& a, const auto& b) { return a->m_start < b->m_start; });
+        sortBy([](const auto& a, const auto& b) { return a->m_start < b->m_start; });
     else if (key == kSortByEnd)
-        std::stable_sort(m_notes.begin(), m_notes.end(),
-                         [](const auto& a, const auto& b) { return a->m_end < b->m_end; });
+        sortBy([](const auto& a, const auto& b) { return a->m_end < b->m_end; });
 }
 
 void CMusPart::ChangeVelocity(float factor)

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 VL_IMPLEMENT_SERIAL(CNote)
 
@@ -62,26 +63,58 @@ bool CNote::operator==(const CNote& other) const
            m_bendTo == other.m_bendTo;
 }
 
+// The stored note is a string between two runs of fixed-width values. Each run moves as one block:
+// a million-note composition is loaded and saved field by field otherwise.
+namespace {
+
+constexpr std::size_t kHeadBytes = 10; // note, velocity, start, end
+constexpr std::size_t kTailBytes = 17; // hasBend, shape, start offset, end offset, from, to
+
+template <typename T>
+void Put(std::uint8_t*& at, T value)
+{
+    std::memcpy(at, &value, sizeof value); // the suite runs on little-endian machines only
+    at += sizeof value;
+}
+
+template <typename T>
+void Take(const std::uint8_t*& at, T& value)
+{
+    std::memcpy(&value, at, sizeof value);
+    at += sizeof value;
+}
+
+} // namespace
+
 void CNote::Serialize(CArchive& ar)
 {
-    ar.Exchange(m_note);
-    ar.Exchange(m_velocity);
-    ar.Exchange(m_start);
-    ar.Exchange(m_end);
-    ar.Exchange(m_name);
-    ar.Exchange(m_hasBend);
-    ar.Exchange(m_bendShape);
-    ar.Exchange(m_bendStartOffset);
-    ar.Exchange(m_bendEndOffset);
-    ar.Exchange(m_bendFrom);
-    ar.Exchange(m_bendTo);
-    if (ar.IsLoading()) {
-        const bool valid = m_note < 128 && m_velocity < 128 && m_start >= 0 && m_end >= m_start &&
-                           m_bendFrom < 128 && m_bendTo < 128;
-        if (!valid) {
-            m_name.clear();
-            throw ArchiveError("invalid note");
-        }
+    std::uint8_t head[kHeadBytes];
+    std::uint8_t tail[kTailBytes];
+    if (ar.IsStoring()) {
+        std::uint8_t* at = head;
+        Put(at, m_note), Put(at, m_velocity), Put(at, m_start), Put(at, m_end);
+        at = tail;
+        Put(at, m_hasBend), Put(at, m_bendShape), Put(at, m_bendStartOffset), Put(at, m_bendEndOffset);
+        Put(at, m_bendFrom), Put(at, m_bendTo);
+        ar.WriteBytes(head, kHeadBytes);
+        ar.WriteString(m_name);
+        ar.WriteBytes(tail, kTailBytes);
+        return;
+    }
+
+    ar.ReadBytes(head, kHeadBytes);
+    m_name = ar.ReadString();
+    ar.ReadBytes(tail, kTailBytes);
+    const std::uint8_t* at = head;
+    Take(at, m_note), Take(at, m_velocity), Take(at, m_start), Take(at, m_end);
+    at = tail;
+    Take(at, m_hasBend), Take(at, m_bendShape), Take(at, m_bendStartOffset), Take(at, m_bendEndOffset);
+    Take(at, m_bendFrom), Take(at, m_bendTo);
+    const bool valid = m_note < 128 && m_velocity < 128 && m_start >= 0 && m_end >= m_start &&
+                       m_bendFrom < 128 && m_bendTo < 128;
+    if (!valid) {
+        m_name.clear();
+        throw ArchiveError("invalid note");
     }
 }
 

@@ -294,12 +294,15 @@ void CTrack::Stretch(float factor)
 
 void CTrack::Sort(SortBy key)
 {
-    // A stable sort: parts of equal keys keep their order.
+    // A stable sort: parts of equal keys keep their order. Tracks are mostly in order already.
+    const auto sortBy = [this](auto less) {
+        if (!std::is_sorted(m_parts.begin(), m_parts.end(), less))
+            std::stable_sort(m_parts.begin(), m_parts.end(), less);
+    };
     if (key == kSortByStart)
-        std::stable_sort(m_parts.begin(), m_parts.end(),
-                         [](const auto& a, const auto& b) { return a->m_startTime < b->m_startTime; });
+        sortBy([](const auto& a, const auto& b) { return a->m_startTime < b->m_startTime; });
     else if (key == kSortByEnd)
-        std::stable_sort(m_parts.begin(), m_parts.end(), [](const auto& a, const auto& b) {
+        sortBy([](const auto& a, const auto& b) {
             return std::int64_t{a->m_startTime} + a->m_length < std::int64_t{b->m_startTime} + b->m_length;
         });
     for (const auto& part : m_parts)
