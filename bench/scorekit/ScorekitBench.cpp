@@ -4,6 +4,7 @@
 #include "AllocationCounter.h"
 
 #include "interfaces/framework/Archive.h"
+#include "interfaces/sharedtab/Instruments.h"
 #include "scorekit/midi/MidiExportInfo.h"
 #include "scorekit/model/Track.h"
 
@@ -16,6 +17,9 @@
 #include <vector>
 
 namespace {
+
+constexpr int kCompositionNotes = 1'000'000;
+constexpr int kTrackNotes = 200'000;
 
 // A melody track of `notes` notes spread over parts of 1,000 notes, as a recorded performance is.
 std::unique_ptr<CTrack> MakeTrack(int notes)
@@ -41,6 +45,7 @@ std::unique_ptr<CTrack> MakeTrack(int notes)
 std::vector<std::uint8_t> StoreTracks(const std::vector<std::unique_ptr<CTrack>>& tracks)
 {
     std::vector<std::uint8_t> bytes;
+    bytes.reserve(40u * kCompositionNotes);
     auto ar = CArchive::ForStoring(bytes);
     ar.WriteCount(tracks.size());
     for (const auto& track : tracks)
@@ -58,8 +63,6 @@ std::vector<std::unique_ptr<CTrack>> LoadTracks(const std::vector<std::uint8_t>&
     return tracks;
 }
 
-constexpr int kCompositionNotes = 1'000'000;
-constexpr int kTrackNotes = 200'000;
 
 void BM_SaveComposition(benchmark::State& state)
 {
@@ -69,8 +72,7 @@ void BM_SaveComposition(benchmark::State& state)
         auto bytes = StoreTracks(tracks);
         benchmark::DoNotOptimize(bytes.data());
     }
-    state.counters["ns_per_note"] = benchmark::Counter(
-        static_cast<double>(kCompositionNotes) / 1e9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_note"] = benchmark::Counter(static_cast<double>(kCompositionNotes), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SaveComposition)->Unit(benchmark::kMillisecond);
 
@@ -93,8 +95,7 @@ void BM_LoadComposition(benchmark::State& state)
         tracks.clear();
         state.ResumeTiming();
     }
-    state.counters["ns_per_note"] = benchmark::Counter(
-        static_cast<double>(kCompositionNotes) / 1e9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_note"] = benchmark::Counter(static_cast<double>(kCompositionNotes), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["model_bytes_per_note"] = static_cast<double>(modelBytes) / kCompositionNotes;
     state.counters["peak_bytes_per_note"] = static_cast<double>(peakBytes) / kCompositionNotes;
     state.counters["file_bytes_per_note"] = static_cast<double>(bytes.size()) / kCompositionNotes;
@@ -111,8 +112,7 @@ void BM_CreateMidiEvents(benchmark::State& state)
         events = count;
         benchmark::DoNotOptimize(array.get());
     }
-    state.counters["ns_per_event"] = benchmark::Counter(
-        static_cast<double>(events) / 1e9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_event"] = benchmark::Counter(static_cast<double>(events), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_CreateMidiEvents)->Unit(benchmark::kMillisecond);
 
@@ -132,11 +132,19 @@ void BM_SaveAsMidi(benchmark::State& state)
         events = count;
     }
     std::remove(path.c_str());
-    state.counters["ns_per_event"] = benchmark::Counter(
-        static_cast<double>(events) / 1e9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_event"] = benchmark::Counter(static_cast<double>(events), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SaveAsMidi)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // Tracks and parts name instruments, which must be known to load.
+    if (!LoadInstruments())
+        return 1;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -35,8 +35,7 @@ const CRuntimeClass* Find(std::string_view name)
 
 void CArchive::WriteBytes(const void* data, std::size_t size)
 {
-    const auto* bytes = static_cast<const std::uint8_t*>(data);
-    m_sink->insert(m_sink->end(), bytes, bytes + size);
+    Put(data, size);
 }
 
 void CArchive::ReadBytes(void* data, std::size_t size)
@@ -177,7 +176,16 @@ void CArchive::WriteObject(const CObject* object)
         *this << kBigObjectTag << (kBigClassTag | known->second);
     }
     ++m_nextIndex; // the object's own index
-    const_cast<CObject*>(object)->Serialize(*this);
+    ++m_objectDepth;
+    try {
+        const_cast<CObject*>(object)->Serialize(*this);
+    } catch (...) {
+        --m_objectDepth;
+        FlushPending();
+        throw;
+    }
+    if (--m_objectDepth == 0)
+        FlushPending();
 }
 
 const CRuntimeClass* CArchive::ReadClassTag()

@@ -80,9 +80,7 @@ public:
         requires(std::is_arithmetic_v<T>)
     CArchive& operator<<(T value)
     {
-        std::uint8_t bytes[sizeof(T)];
-        std::memcpy(bytes, &value, sizeof(T)); // the suite runs on little-endian machines only
-        m_sink->insert(m_sink->end(), bytes, bytes + sizeof(T));
+        Put(&value, sizeof(T)); // the suite runs on little-endian machines only
         return *this;
     }
     template <typename T>
@@ -141,7 +139,7 @@ public:
     void ReadBytes(void* data, std::size_t size);
 
     std::size_t Remaining() const { return m_source.size() - m_pos; }
-    std::size_t Position() const { return IsStoring() ? m_sink->size() : m_pos; }
+    std::size_t Position() const { return IsStoring() ? m_sink->size() + m_pendingSize : m_pos; }
     // Throws unless at least `bytes` remain to be read.
     void Require(std::size_t bytes) const
     {
@@ -154,6 +152,33 @@ private:
     explicit CArchive(std::span<const std::uint8_t> source) : m_source(source) {}
 
     std::vector<std::uint8_t>* m_sink = nullptr;
+    // Bytes written inside an object are gathered here and appended to the sink in blocks: growing a
+    // vector a few bytes at a time costs more than the rest of storing a note. The sink is complete
+    // whenever no WriteObject is under way, so callers may use it as soon as a call returns.
+    static constexpr std::size_t kPendingCapacity = 8192;
+    std::uint8_t m_pending[kPendingCapacity];
+    std::size_t m_pendingSize = 0;
+    int m_objectDepth = 0;
+
+    void Put(const void* data, std::size_t size)
+    {
+        if (size <= kPendingCapacity - m_pendingSize) {
+            std::memcpy(m_pending + m_pendingSize, data, size);
+            m_pendingSize += size;
+        } else {
+            FlushPending();
+            const auto* bytes = static_cast<const std::uint8_t*>(data);
+            m_sink->insert(m_sink->end(), bytes, bytes + size);
+        }
+        if (m_objectDepth == 0)
+            FlushPending();
+    }
+    void FlushPending()
+    {
+        m_sink->insert(m_sink->end(), m_pending, m_pending + m_pendingSize);
+        m_pendingSize = 0;
+    }
+
     std::span<const std::uint8_t> m_source;
     std::size_t m_pos = 0;
 
