@@ -138,6 +138,28 @@ TEST_F(Track, TranspositionOfMelodyAndPercussionNotes)
     }
 }
 
+TEST_F(Track, EventArrayTooLargeShowsOutOfMemory)
+{
+    // Bends over the whole 32-bit range ask for a quarter of a billion events each.
+    RecordingMessageSink sink;
+    CTrack track;
+    auto part = PartAt(0, {});
+    for (int i = 0; i < 8; ++i) {
+        auto* note = new CNote(60, 0, 0x7FFFFFFF, 100);
+        note->m_hasBend = 1;
+        note->m_bendStartOffset = -0x7FFFFFFF - 1;
+        note->m_bendEndOffset = 0x7FFFFFFF;
+        part->AddNote(note);
+    }
+    track.AddMusPart(std::move(part));
+    int count = -1;
+    EXPECT_EQ(track.CreateMidiEvents(count, 4), nullptr);
+    EXPECT_EQ(count, 0);
+    ASSERT_EQ(sink.Ids(), std::vector<int>{42055});
+    EXPECT_EQ(sink.Messages()[0].text, "Out of memory");
+    EXPECT_EQ(sink.Messages()[0].icon, MessageIcon::Stop);
+}
+
 TEST_F(Track, PartsStayInStartOrderAndIdentifiersFillGaps)
 {
     CTrack track;
