@@ -187,6 +187,8 @@ TEST_F(DocumentTest, UnreadableFileShowsTheSystemTextAndChangesNothing)
     EXPECT_EQ(doc.Open(dir / "missing.vlc"), CompositionDocument::OpenResult::kCannotRead);
     ASSERT_EQ(messages.Ids(), std::vector<int>{0});
     EXPECT_EQ(messages.Messages()[0].text, "No such file or directory");
+    EXPECT_EQ(doc.Open(dir.path().string()), CompositionDocument::OpenResult::kCannotRead);
+    EXPECT_EQ(messages.Messages().back().text, "Is a directory");
     EXPECT_EQ(doc.GetInfo().m_title, "Mine");
 }
 
