@@ -27,6 +27,9 @@ constexpr std::pair<instrumentID, TrackMode> kFixedInstruments[] = {
 };
 
 std::vector<INSTRUMENT> g_table;
+// The revision of the loaded table. The bundled table's revision rises whenever a release changes it,
+// so that a user's copy saved from an older release gives way to it.
+int g_revision = 0;
 // Set when the user's copy exists but was rejected: SaveInstruments must not overwrite it.
 bool g_userCopyRejected = false;
 
@@ -90,7 +93,12 @@ const INSTRUMENT* FindNamed(const std::vector<INSTRUMENT>& table, std::string_vi
 // The table in `text`, or nothing when it is not a valid table: unparsable, a record with a field
 // missing or out of range, a repeated identifier or name, or one of the fixed instruments missing or
 // of the wrong mode.
-std::optional<std::vector<INSTRUMENT>> ParseTable(std::string_view text)
+struct Table {
+    std::vector<INSTRUMENT> instruments;
+    int revision = 0;
+};
+
+std::optional<Table> ParseTable(std::string_view text)
 {
     const json document = json::parse(text, nullptr, false);
     if (!document.is_object())
@@ -99,6 +107,9 @@ std::optional<std::vector<INSTRUMENT>> ParseTable(std::string_view text)
     if (list == document.end() || !list->is_array())
         return std::nullopt;
 
+    const auto revision = document.find("revision");
+    if (revision != document.end() && !revision->is_number_integer())
+        return std::nullopt;
     std::vector<INSTRUMENT> table;
     for (const json& record : *list) {
         auto instrument = ParseRecord(record);
@@ -111,12 +122,12 @@ std::optional<std::vector<INSTRUMENT>> ParseTable(std::string_view text)
         if (!fixed || fixed->mode != mode)
             return std::nullopt;
     }
-    return table;
+    return Table{std::move(table), revision == document.end() ? 0 : revision->get<int>()};
 }
 
 enum class FileState { Missing, Invalid, Loaded };
 
-FileState LoadFile(const std::string& path)
+FileState LoadFile(const std::string& path, Table& table)
 {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in)
@@ -128,11 +139,17 @@ FileState LoadFile(const std::string& path)
     in.seekg(0);
     if (!in.read(text.data(), size))
         return FileState::Invalid;
-    auto table = ParseTable(text);
-    if (!table)
+    auto parsed = ParseTable(text);
+    if (!parsed)
         return FileState::Invalid;
-    g_table = std::move(*table);
+    table = std::move(*parsed);
     return FileState::Loaded;
+}
+
+void Adopt(Table table)
+{
+    g_table = std::move(table.instruments);
+    g_revision = table.revision;
 }
 
 } // namespace
@@ -143,11 +160,20 @@ int numInstruments() { return static_cast<int>(g_table.size()); }
 
 bool LoadInstruments()
 {
-    const FileState user = LoadFile(UserCopyPath());
-    g_userCopyRejected = user == FileState::Invalid;
-    if (user == FileState::Loaded)
+    Table user;
+    Table bundled;
+    const FileState userState = LoadFile(UserCopyPath(), user);
+    const FileState bundledState = LoadFile(BundledDataDir() + kFileName, bundled);
+    g_userCopyRejected = userState == FileState::Invalid;
+    // The user's copy wins unless the installed table is of a later revision.
+    if (userState == FileState::Loaded && (bundledState != FileState::Loaded || user.revision >= bundled.revision)) {
+        Adopt(std::move(user));
         return true;
-    return LoadFile(BundledDataDir() + kFileName) == FileState::Loaded;
+    }
+    if (bundledState != FileState::Loaded)
+        return false;
+    Adopt(std::move(bundled));
+    return true;
 }
 
 bool LoadInstrumentsFromJson(std::string_view json)
@@ -155,7 +181,7 @@ bool LoadInstrumentsFromJson(std::string_view json)
     auto table = ParseTable(json);
     if (!table)
         return false;
-    g_table = std::move(*table);
+    Adopt(std::move(*table));
     return true;
 }
 
@@ -174,7 +200,7 @@ std::string InstrumentsToJson()
                         {"sfPreset", i.sfPreset},
                         {"gmBank", i.gmBank},
                         {"gmPreset", i.gmPreset}});
-    json document = {{"version", kFileVersion}, {"instruments", std::move(list)}};
+    json document = {{"version", kFileVersion}, {"revision", g_revision}, {"instruments", std::move(list)}};
     return document.dump(2) + "\n";
 }
 

@@ -17,24 +17,35 @@ constexpr std::uint32_t kBuckets = 1u << kDigitBits;
 
 std::uint32_t Digit(std::uint32_t time, unsigned pass) { return (time >> (pass * kDigitBits)) & (kBuckets - 1); }
 
+// Note-offs sound before everything else of their tick: a note that ends where another note of the
+// same key begins must not cut that note off.
+bool IsNoteOff(const MidiEvent& e)
+{
+    const std::uint8_t kind = e.status & 0xF0;
+    return kind == 0x80 || (kind == 0x90 && e.data2 == 0);
+}
+
+bool Before(const MidiEvent& a, const MidiEvent& b)
+{
+    return a.time < b.time || (a.time == b.time && IsNoteOff(a) && !IsNoteOff(b));
+}
+
 void InsertionSort(MidiEvent* events, unsigned count)
 {
     for (unsigned i = 1; i < count; ++i) {
         const MidiEvent event = events[i];
         unsigned j = i;
-        for (; j > 0 && events[j - 1].time > event.time; --j)
+        for (; j > 0 && Before(event, events[j - 1]); --j)
             events[j] = events[j - 1];
         events[j] = event;
     }
 }
 
-bool ByTime(const MidiEvent& a, const MidiEvent& b) { return a.time < b.time; }
-
 } // namespace
 
 void SortEvents(MidiEvent* events, unsigned count)
 {
-    if (count < 2 || std::is_sorted(events, events + count, ByTime))
+    if (count < 2 || std::is_sorted(events, events + count, Before))
         return;
     if (count < kSmallArray) {
         InsertionSort(events, count);
@@ -42,8 +53,19 @@ void SortEvents(MidiEvent* events, unsigned count)
     }
     std::unique_ptr<MidiEvent[]> buffer(new (std::nothrow) MidiEvent[count]);
     if (!buffer) {
-        std::stable_sort(events, events + count, ByTime); // copes with a shortage of memory itself
+        std::stable_sort(events, events + count, Before); // copes with a shortage of memory itself
         return;
+    }
+
+    // First the note-offs ahead of the rest, keeping order within each; the time passes below are
+    // stable, so this order survives among events of equal time.
+    const auto offs = static_cast<unsigned>(std::count_if(events, events + count, IsNoteOff));
+    if (offs != 0 && offs != count) {
+        unsigned nextOff = 0;
+        unsigned nextOther = offs;
+        for (unsigned i = 0; i < count; ++i)
+            buffer[IsNoteOff(events[i]) ? nextOff++ : nextOther++] = events[i];
+        std::copy(buffer.get(), buffer.get() + count, events);
     }
 
     // Least significant digit first; each pass is a stable counting scatter, and a pass whose digit is

@@ -4,6 +4,8 @@
 
 #include "interfaces/framework/SharedTypes.h"
 
-// Sorts `events` in place into non-decreasing `time`. Stable: events of equal time keep their order,
-// so a track's bank selects stay before its program change and a note's on before its bends.
+// Sorts `events` in place into non-decreasing `time`. Among events of equal time the note-offs come
+// first, so that a note ending where another of the same key begins cannot cut it off; otherwise equal
+// times keep their order, so a track's bank selects stay before its program change and a note's on
+// before its bends.
 void SortEvents(MidiEvent* events, unsigned count);

@@ -147,8 +147,16 @@ TEST_F(InstrumentFiles, InvalidTablesAreRejectedAndChangeNothing)
 
 TEST_F(InstrumentFiles, UserCopyWinsAndSavingRoundTrips)
 {
+    const int bundledRevision = json::parse(ReadFile(BundledDataDir() + "instruments.json"))["revision"];
     json mine = MinimalTable();
     mine["instruments"].push_back(Record(40, "Esraj", 0));
+    // A copy saved from an older release gives way to the installed table...
+    mine["revision"] = bundledRevision - 1;
+    WriteFile(m_userCopy, mine.dump());
+    ASSERT_TRUE(LoadInstruments());
+    EXPECT_LT(FindInstrument(BYTE{40}), 0);
+    // ...one of the installed release wins.
+    mine["revision"] = bundledRevision;
     WriteFile(m_userCopy, mine.dump());
     ASSERT_TRUE(LoadInstruments());
     EXPECT_EQ(GetInstrumentName(40), "Esraj");
