@@ -11,7 +11,8 @@
 // A colour as the options file stores it: red in the low byte, then green, then blue.
 constexpr std::uint32_t MakeColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue)
 {
-    return red | (green << 8u) | (static_cast<std::uint32_t>(blue) << 16u);
+    return static_cast<std::uint32_t>(red) | (static_cast<std::uint32_t>(green) << 8u) |
+           (static_cast<std::uint32_t>(blue) << 16u);
 }
 
 struct ComposerOptions {
