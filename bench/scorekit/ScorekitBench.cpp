@@ -1,10 +1,10 @@
-// Speed and memory of the score model's hot paths: loading and saving a very large composition, and
-// turning a large track into MIDI events and a MIDI file.
+// Speed and memory of the score model's hot paths: loading and saving a very large composition file,
+// and turning a large track into MIDI events and a MIDI file.
 
 #include "AllocationCounter.h"
 
-#include "interfaces/framework/Archive.h"
 #include "interfaces/sharedtab/Instruments.h"
+#include "scorekit/document/CompositionFile.h"
 #include "scorekit/midi/MidiExportInfo.h"
 #include "scorekit/model/Track.h"
 
@@ -42,34 +42,13 @@ std::unique_ptr<CTrack> MakeTrack(int notes)
     return track;
 }
 
-std::vector<std::uint8_t> StoreTracks(const std::vector<std::unique_ptr<CTrack>>& tracks)
-{
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(40u * kCompositionNotes);
-    auto ar = CArchive::ForStoring(bytes);
-    ar.WriteCount(tracks.size());
-    for (const auto& track : tracks)
-        ar.WriteObject(track.get());
-    return bytes;
-}
-
-std::vector<std::unique_ptr<CTrack>> LoadTracks(const std::vector<std::uint8_t>& bytes)
-{
-    auto ar = CArchive::ForLoading(bytes);
-    std::vector<std::unique_ptr<CTrack>> tracks;
-    const std::size_t count = ar.ReadCount();
-    for (std::size_t i = 0; i < count; ++i)
-        tracks.push_back(ar.ReadObject<CTrack>());
-    return tracks;
-}
-
-
 void BM_SaveComposition(benchmark::State& state)
 {
-    std::vector<std::unique_ptr<CTrack>> tracks;
+    TrackList tracks;
     tracks.push_back(MakeTrack(kCompositionNotes));
+    const CVLFileInfo info;
     for (auto _ : state) {
-        auto bytes = StoreTracks(tracks);
+        auto bytes = WriteComposition(info, tracks);
         benchmark::DoNotOptimize(bytes.data());
     }
     state.counters["per_note"] = benchmark::Counter(static_cast<double>(kCompositionNotes), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -78,24 +57,26 @@ BENCHMARK(BM_SaveComposition)->Unit(benchmark::kMillisecond);
 
 void BM_LoadComposition(benchmark::State& state)
 {
-    std::vector<std::unique_ptr<CTrack>> source;
+    TrackList source;
     source.push_back(MakeTrack(kCompositionNotes));
-    const auto bytes = StoreTracks(source);
+    const auto bytes = WriteComposition(CVLFileInfo(), source);
     source.clear();
     std::size_t modelBytes = 0;
     std::size_t peakBytes = 0;
     for (auto _ : state) {
         const std::size_t before = AllocationCounter::LiveBytes();
         AllocationCounter::ResetPeak();
-        auto tracks = LoadTracks(bytes);
+        Composition composition = ReadComposition(bytes);
         modelBytes = AllocationCounter::LiveBytes() - before;
         peakBytes = AllocationCounter::PeakBytes() - before;
-        benchmark::DoNotOptimize(tracks.data());
+        benchmark::DoNotOptimize(composition.tracks.data());
         state.PauseTiming();
-        tracks.clear();
+        composition.tracks.clear();
         state.ResumeTiming();
     }
     state.counters["per_note"] = benchmark::Counter(static_cast<double>(kCompositionNotes), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    // The model's own memory, its peak while loading, and the file's bytes, which the loader reads
+    // whole before it parses them.
     state.counters["model_bytes_per_note"] = static_cast<double>(modelBytes) / kCompositionNotes;
     state.counters["peak_bytes_per_note"] = static_cast<double>(peakBytes) / kCompositionNotes;
     state.counters["file_bytes_per_note"] = static_cast<double>(bytes.size()) / kCompositionNotes;

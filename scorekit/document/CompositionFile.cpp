@@ -73,7 +73,16 @@ Composition ReadComposition(std::span<const std::uint8_t> bytes)
 
 std::vector<std::uint8_t> WriteComposition(const CVLFileInfo& info, const TrackList& tracks)
 {
+    // Room for the whole file at once: growing it step by step would copy a large composition several
+    // times over.
+    constexpr std::size_t kBytesPerNote = 40;
+    constexpr std::size_t kBytesPerPartOrTrack = 64;
+    std::size_t estimate = 512;
+    for (const auto& track : tracks)
+        estimate += kBytesPerPartOrTrack * (1 + track->m_parts.size()) +
+                    kBytesPerNote * static_cast<std::size_t>(track->GetNumNotes());
     std::vector<std::uint8_t> bytes;
+    bytes.reserve(estimate);
     CArchive ar = CArchive::ForStoring(bytes);
     CVLFileHeader header(kCompositionVersion);
     header.Serialize(ar);
