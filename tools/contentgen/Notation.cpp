@@ -70,8 +70,11 @@ LaidOutNotation LayOutNotation(const std::vector<SourceLine>& lines, std::size_t
             }
         }
     }
-    if (notation.elements.empty())
-        throw SourceError((lastLine ? lastLine->file : std::string("notation")) + ": the notation is empty");
+    if (notation.elements.empty()) {
+        if (lastLine)
+            lastLine->Fail("the notation is empty");
+        throw SourceError("the notation is empty");
+    }
     if (!expectMark && notation.vibhags.back().start == time)
         lastLine->Fail("an empty vibhag");
     for (std::size_t i = 0; i < notation.vibhags.size(); ++i) {
