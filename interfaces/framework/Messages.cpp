@@ -35,8 +35,13 @@ MessageSink* SetMessageSink(MessageSink* sink)
     return previous == &g_defaultSink ? nullptr : previous;
 }
 
+MessageAnswer ShowText(int resourceId, const std::string& text, MessageIcon icon, MessageButtons buttons)
+{
+    return g_sink.load()->Show(resourceId, text, icon, buttons);
+}
+
 MessageAnswer ShowMessage(int resourceId, MessageIcon icon, MessageButtons buttons,
                           std::initializer_list<std::string_view> args)
 {
-    return g_sink.load()->Show(resourceId, FormatMessage(resourceId, args), icon, buttons);
+    return ShowText(resourceId, FormatMessage(resourceId, args), icon, buttons);
 }

@@ -22,6 +22,12 @@ public:
 // first button's answer). Returns the previous sink.
 MessageSink* SetMessageSink(MessageSink* sink);
 
+// Shows a text the string table does not hold as it stands: the system's description of a failed file
+// operation, or a question put together from several resources. `resourceId` is the resource the text
+// starts with, 0 for the system's own text.
+MessageAnswer ShowText(int resourceId, const std::string& text, MessageIcon icon = MessageIcon::Warning,
+                       MessageButtons buttons = MessageButtons::Ok);
+
 // Shows string resource `resourceId` with %1, %2 … replaced by `args`.
 MessageAnswer ShowMessage(int resourceId, MessageIcon icon = MessageIcon::Warning,
                           MessageButtons buttons = MessageButtons::Ok,

@@ -3,7 +3,6 @@
 #include "interfaces/framework/DataPaths.h"
 #include "interfaces/framework/Messages.h"
 #include "scorekit/document/FileIO.h"
-#include "scorekit/document/ShowText.h"
 
 #include <algorithm>
 #include <limits>

@@ -6,7 +6,6 @@
 #include "interfaces/framework/StringTable.h"
 #include "interfaces/sharedtab/Instruments.h"
 #include "scorekit/document/FileIO.h"
-#include "scorekit/document/ShowText.h"
 #include "scorekit/taal/Taal.h"
 
 namespace {

@@ -28,9 +28,9 @@ struct StoredTrack {
 
 // Written by hand from the record tables, class tags numbered as the archive counts: CTrack 1, the
 // track 2, CTimedMusPart 3, the part 4, CNote 5, the notes 6 and 7.
-Bytes StoredBytes(const StoredTrack& v = {})
+StoredBytes TrackBytes(const StoredTrack& v = {})
 {
-    Bytes b;
+    StoredBytes b;
     b.newClass("CTrack").u16(1);
     b.newClass("CTimedMusPart").i32(1).u8(v.partInstrument).i32(v.partLength).str("Tihai").u16(2);
     b.newClass("CNote").u8(v.note).u8(v.velocity).i32(v.start).i32(v.end).str("Dha");
@@ -66,12 +66,12 @@ CTrack BuiltTrack()
 
 TEST_F(StoredForm, TrackIsStoredByteForByte)
 {
-    EXPECT_EQ(StoreObject(BuiltTrack()), StoredBytes().get());
+    EXPECT_EQ(StoreObject(BuiltTrack()), TrackBytes().get());
 }
 
 TEST_F(StoredForm, StoredTrackLoadsWithOwnersAndUnstoredFieldsCleared)
 {
-    const auto track = LoadObject<CTrack>(StoredBytes());
+    const auto track = LoadObject<CTrack>(TrackBytes());
     ASSERT_TRUE(track);
     const CTrack expected = BuiltTrack();
     EXPECT_EQ(track->m_numParts, 1);
@@ -121,10 +121,10 @@ TEST_F(StoredForm, InvalidValuesRejectTheWholeRecord)
         {"volume 128", with([](StoredTrack& v) { v.volume = 128; })},
     };
     for (const Case& c : cases)
-        EXPECT_THROW(LoadObject<CTrack>(StoredBytes(c.values)), ArchiveError) << c.what;
+        EXPECT_THROW(LoadObject<CTrack>(TrackBytes(c.values)), ArchiveError) << c.what;
 
     // The limits themselves load.
-    const auto limits = LoadObject<CTrack>(StoredBytes(with([](StoredTrack& v) {
+    const auto limits = LoadObject<CTrack>(TrackBytes(with([](StoredTrack& v) {
         v.note = 127, v.velocity = 127, v.start = 0, v.end = 0, v.bendFrom = 127, v.bendTo = -300;
         v.channel = 16, v.mode = 2, v.volume = 127, v.partLength = 0, v.partStart = 0;
     })));
@@ -133,7 +133,7 @@ TEST_F(StoredForm, InvalidValuesRejectTheWholeRecord)
 
 TEST_F(StoredForm, EveryTruncationFailsCleanly)
 {
-    const std::vector<std::uint8_t> bytes = StoredBytes();
+    const std::vector<std::uint8_t> bytes = TrackBytes();
     for (std::size_t size = 0; size < bytes.size(); ++size) {
         const std::vector<std::uint8_t> prefix(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size));
         EXPECT_THROW(LoadObject<CTrack>(prefix), ArchiveError) << size << " of " << bytes.size();
@@ -142,7 +142,7 @@ TEST_F(StoredForm, EveryTruncationFailsCleanly)
 
 TEST_F(StoredForm, ForgedNoteCountFailsWithoutReadingOn)
 {
-    Bytes b;
+    StoredBytes b;
     b.newClass("CTrack").u16(1);
     b.newClass("CTimedMusPart").i32(1).u8(20).i32(0).str("x").u16(0xFFFF).i32(0x7FFFFFFF);
     b.newClass("CNote");
