@@ -1,26 +1,16 @@
 // Accompaniment files are picked by the user from anywhere. Reads arbitrary bytes as the player opens
 // them; a file that is refused leaves the accompaniment untouched, and one that loads must write the
 // bytes it reads back to the same accompaniment.
-#include "interfaces/framework/Messages.h"
+#include "tests/fuzz/FuzzSupport.h"
 #include "scorekit/accompaniment/AccompanimentDocument.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <span>
 
-namespace {
-
-class SilentSink final : public MessageSink {
-public:
-    MessageAnswer Show(int, const std::string&, MessageIcon, MessageButtons) override { return MessageAnswer::Ok; }
-};
-
-} // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    static SilentSink sink;
-    SetMessageSink(&sink);
+    PrepareFuzzing(FuzzNeeds::Messages);
     return 0;
 }
 

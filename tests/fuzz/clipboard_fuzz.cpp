@@ -1,7 +1,7 @@
 // Clipboard payloads come from whatever another program put on the clipboard under our format names.
 // Decodes arbitrary bytes as a list of notes, of music parts and of tracks. Whatever decodes must encode
 // again, and that encoding must decode to the same bytes once more.
-#include "interfaces/framework/Messages.h"
+#include "tests/fuzz/FuzzSupport.h"
 #include "interfaces/sharedtab/Instruments.h"
 #include "interfaces/xferlib/ObjectListPayload.h"
 #include "scorekit/model/Note.h"
@@ -13,11 +13,6 @@
 #include <span>
 
 namespace {
-
-class SilentSink final : public MessageSink {
-public:
-    MessageAnswer Show(int, const std::string&, MessageIcon, MessageButtons) override { return MessageAnswer::Ok; }
-};
 
 template <typename T>
 void DecodeAs(std::span<const std::uint8_t> bytes)
@@ -45,11 +40,7 @@ void DecodeAs(std::span<const std::uint8_t> bytes)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    static SilentSink sink;
-    SetMessageSink(&sink);
-    // The loaders check instruments against the table: use the bundled one beside the build's programs.
-    if (!LoadInstruments())
-        std::abort();
+    PrepareFuzzing(FuzzNeeds::MessagesAndInstruments);
     return 0;
 }
 

@@ -1,26 +1,16 @@
 // The composer's options file sits in the user's config folder, where anything may have replaced it.
 // Reads arbitrary bytes as the composer does; whatever comes out must write a file that reads back to
 // the same settings.
-#include "interfaces/framework/Messages.h"
+#include "tests/fuzz/FuzzSupport.h"
 #include "scorekit/options/ComposerOptions.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <span>
 
-namespace {
-
-class SilentSink final : public MessageSink {
-public:
-    MessageAnswer Show(int, const std::string&, MessageIcon, MessageButtons) override { return MessageAnswer::Ok; }
-};
-
-} // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    static SilentSink sink;
-    SetMessageSink(&sink);
+    PrepareFuzzing(FuzzNeeds::Messages);
     return 0;
 }
 

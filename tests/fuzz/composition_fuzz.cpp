@@ -1,7 +1,7 @@
 // Composition, music-part and taal files come from disk, mail and other programs. Reads arbitrary
 // bytes as the composer opens them; whatever loads must save, and the saved file must load again and
 // save to the same bytes.
-#include "interfaces/framework/Messages.h"
+#include "tests/fuzz/FuzzSupport.h"
 #include "interfaces/sharedtab/Instruments.h"
 #include "scorekit/document/CompositionDocument.h"
 
@@ -9,22 +9,9 @@
 #include <cstdlib>
 #include <span>
 
-namespace {
-
-class SilentSink final : public MessageSink {
-public:
-    MessageAnswer Show(int, const std::string&, MessageIcon, MessageButtons) override { return MessageAnswer::Ok; }
-};
-
-} // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    static SilentSink sink;
-    SetMessageSink(&sink);
-    // The loaders check instruments against the table: use the bundled one beside the build's programs.
-    if (!LoadInstruments())
-        std::abort();
+    PrepareFuzzing(FuzzNeeds::MessagesAndInstruments);
     return 0;
 }
 

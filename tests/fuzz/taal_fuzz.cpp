@@ -1,6 +1,6 @@
 // Taal files come from another product. Reads arbitrary bytes as a taal file; a taal that loads must
 // become a percussion track whose events can be made, and a composition that saves and loads again.
-#include "interfaces/framework/Messages.h"
+#include "tests/fuzz/FuzzSupport.h"
 #include "interfaces/sharedtab/Instruments.h"
 #include "scorekit/document/CompositionFile.h"
 #include "scorekit/taal/Taal.h"
@@ -9,21 +9,9 @@
 #include <cstdlib>
 #include <span>
 
-namespace {
-
-class SilentSink final : public MessageSink {
-public:
-    MessageAnswer Show(int, const std::string&, MessageIcon, MessageButtons) override { return MessageAnswer::Ok; }
-};
-
-} // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    static SilentSink sink;
-    SetMessageSink(&sink);
-    if (!LoadInstruments())
-        std::abort();
+    PrepareFuzzing(FuzzNeeds::MessagesAndInstruments);
     return 0;
 }
 
