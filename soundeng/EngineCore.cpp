@@ -213,6 +213,9 @@ void EngineCore::UpdateExpression(int synthChannel)
         return;
     m_sentExpression[channel] = value;
     m_synth.ControlChange(synthChannel, 11, value);
+    if (m_tap)
+        m_tap->OnChannelMessage(m_blockStart, static_cast<double>(m_blockStart), synthChannel, 0xB0, 11,
+                                static_cast<std::uint8_t>(value));
 }
 
 void EngineCore::TrackGain(int synthChannel, double decibels)
