@@ -68,6 +68,31 @@ TEST(BundledContent, EveryInstrumentOfTheTableHasItsFolder)
         EXPECT_TRUE(fs::is_directory(Precomposed() / instrument.name)) << instrument.name;
 }
 
+// The width and height of a PNG file, from its header.
+std::pair<int, int> PngSize(const fs::path& path)
+{
+    std::string error;
+    const auto bytes = ReadWholeFile(path.string(), error);
+    if (!bytes || bytes->size() < 24 || (*bytes)[1] != 'P' || (*bytes)[2] != 'N' || (*bytes)[3] != 'G')
+        return {0, 0};
+    const auto word = [&](std::size_t at) {
+        return int((*bytes)[at]) << 24 | int((*bytes)[at + 1]) << 16 | int((*bytes)[at + 2]) << 8 | int((*bytes)[at + 3]);
+    };
+    return {word(16), word(20)};
+}
+
+TEST(BundledContent, EveryInstrumentOfTheTableHasItsTwoPicturesAndThereIsTheUnsupportedOne)
+{
+    Library();
+    const fs::path images = DataFolder() / "images";
+    for (const INSTRUMENT& instrument : instruments()) {
+        EXPECT_EQ(PngSize(images / (instrument.name + "_small.png")), std::make_pair(64, 64)) << instrument.name;
+        EXPECT_EQ(PngSize(images / (instrument.name + "_big.png")), std::make_pair(128, 128)) << instrument.name;
+        EXPECT_TRUE(fs::is_regular_file(fs::path(VELORA_IMAGE_SOURCES) / (instrument.name + ".svg"))) << instrument.name;
+    }
+    EXPECT_EQ(PngSize(images / "unsupported.png"), std::make_pair(128, 128));
+}
+
 TEST(BundledContent, TaalFilesBecomeOneTrackCompositionsOfTheirTaal)
 {
     const ContentLibrary& library = Library();
