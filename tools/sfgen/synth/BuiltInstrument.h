@@ -1,0 +1,18 @@
+#pragma once
+// What a recipe produces for one instrument: its samples, the instrument that maps keys to them (zone
+// sample indices count within `samples`), and the texts of its note information file.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "synth/SampleSet.h"
+
+struct BuiltInstrument {
+    Instrument instrument;
+    std::vector<Sample> samples;
+    std::map<int, std::string> noteTexts;  // MIDI note -> text shown for it
+    // Loudest 400 ms of the instrument's reference note or stroke, in LUFS at the samples' own scale;
+    // the assembler levels instruments against each other with it.
+    double referenceLoudness = 0.0;
+};

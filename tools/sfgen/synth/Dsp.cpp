@@ -1,0 +1,93 @@
+#include "synth/Dsp.h"
+
+#include <algorithm>
+
+Biquad Biquad::LowPass(double hz, double q, double sampleRate) {
+    const double w = kTwoPi * hz / sampleRate, alpha = std::sin(w) / (2.0 * q), c = std::cos(w);
+    return Biquad((1 - c) / 2, 1 - c, (1 - c) / 2, 1 + alpha, -2 * c, 1 - alpha);
+}
+
+Biquad Biquad::HighPass(double hz, double q, double sampleRate) {
+    const double w = kTwoPi * hz / sampleRate, alpha = std::sin(w) / (2.0 * q), c = std::cos(w);
+    return Biquad((1 + c) / 2, -(1 + c), (1 + c) / 2, 1 + alpha, -2 * c, 1 - alpha);
+}
+
+Biquad Biquad::BandPass(double hz, double q, double sampleRate) {
+    const double w = kTwoPi * hz / sampleRate, alpha = std::sin(w) / (2.0 * q), c = std::cos(w);
+    return Biquad(alpha, 0, -alpha, 1 + alpha, -2 * c, 1 - alpha);
+}
+
+Biquad Biquad::Peak(double hz, double q, double gainDb, double sampleRate) {
+    const double a = std::pow(10.0, gainDb / 40.0), w = kTwoPi * hz / sampleRate;
+    const double alpha = std::sin(w) / (2.0 * q), c = std::cos(w);
+    return Biquad(1 + alpha * a, -2 * c, 1 - alpha * a, 1 + alpha / a, -2 * c, 1 - alpha / a);
+}
+
+Biquad Biquad::LowShelf(double hz, double gainDb, double sampleRate) {
+    const double a = std::pow(10.0, gainDb / 40.0), w = kTwoPi * hz / sampleRate, c = std::cos(w);
+    const double alpha = std::sin(w) / 2.0 * std::sqrt(2.0), s = 2.0 * std::sqrt(a) * alpha;
+    return Biquad(a * ((a + 1) - (a - 1) * c + s), 2 * a * ((a - 1) - (a + 1) * c), a * ((a + 1) - (a - 1) * c - s),
+                  (a + 1) + (a - 1) * c + s, -2 * ((a - 1) + (a + 1) * c), (a + 1) + (a - 1) * c - s);
+}
+
+Biquad Biquad::HighShelf(double hz, double gainDb, double sampleRate) {
+    const double a = std::pow(10.0, gainDb / 40.0), w = kTwoPi * hz / sampleRate, c = std::cos(w);
+    const double alpha = std::sin(w) / 2.0 * std::sqrt(2.0), s = 2.0 * std::sqrt(a) * alpha;
+    return Biquad(a * ((a + 1) + (a - 1) * c + s), -2 * a * ((a - 1) + (a + 1) * c), a * ((a + 1) + (a - 1) * c - s),
+                  (a + 1) - (a - 1) * c + s, 2 * ((a - 1) - (a + 1) * c), (a + 1) - (a - 1) * c - s);
+}
+
+void Biquad::ProcessCircular(std::vector<double>& loop) {
+    for (double s : loop) Process(s);
+    for (double& s : loop) s = Process(s);
+}
+
+ResonatorBank::ResonatorBank(const std::vector<Resonance>& resonances, double dryGain, double sampleRate)
+    : m_dry(dryGain) {
+    for (const Resonance& r : resonances) {
+        if (r.hz >= 0.45 * sampleRate) continue;
+        m_filters.push_back(Biquad::BandPass(r.hz, r.q, sampleRate));
+        m_gains.push_back(r.gain);
+    }
+}
+
+double ResonatorBank::Process(double x) {
+    double y = m_dry * x;
+    for (std::size_t i = 0; i < m_filters.size(); ++i) y += m_gains[i] * m_filters[i].Process(x);
+    return y;
+}
+
+double PeakOf(const std::vector<float>& signal) {
+    double peak = 0.0;
+    for (float s : signal) peak = std::max(peak, static_cast<double>(std::fabs(s)));
+    return peak;
+}
+
+void NormalisePeak(std::vector<float>& signal, double peak) {
+    const double current = PeakOf(signal);
+    if (current <= 0.0) return;
+    const double g = peak / current;
+    for (float& s : signal) s = static_cast<float>(s * g);
+}
+
+std::size_t AudibleLength(const std::vector<float>& signal, double sampleRate, double floorDb) {
+    const std::size_t frame = std::max<std::size_t>(1, static_cast<std::size_t>(0.01 * sampleRate));
+    const double threshold = PeakOf(signal) * DbToGain(floorDb);
+    std::size_t last = 0;
+    for (std::size_t start = 0; start < signal.size(); start += frame) {
+        const std::size_t end = std::min(signal.size(), start + frame);
+        double sum = 0.0;
+        for (std::size_t i = start; i < end; ++i) sum += static_cast<double>(signal[i]) * signal[i];
+        if (std::sqrt(sum / static_cast<double>(end - start)) > threshold) last = end;
+    }
+    return last;
+}
+
+void TruncateWithFade(std::vector<float>& signal, std::size_t length, double fadeSeconds, double sampleRate) {
+    if (length < signal.size()) signal.resize(length);
+    const std::size_t fade = std::min(signal.size(), static_cast<std::size_t>(fadeSeconds * sampleRate));
+    for (std::size_t i = 0; i < fade; ++i) {
+        const double w = 0.5 - 0.5 * std::cos(kPi * static_cast<double>(i) / static_cast<double>(fade));
+        signal[signal.size() - 1 - i] = static_cast<float>(signal[signal.size() - 1 - i] * w);
+    }
+}
