@@ -14,9 +14,9 @@ constexpr double kSilentDecibels = -96.0;
 
 } // namespace
 
-EngineCore::EngineCore(Synthesizer& synth, const ProgramMap& programs, EngineLayout layout)
+EngineCore::EngineCore(Synthesizer& synth, const ProgramMap& programs, EngineLayout layout, bool reverb)
     : m_synth(synth), m_programs(programs), m_layout(layout), m_sampleRate(synth.SampleRate()),
-      m_commands(kCommandCapacity)
+      m_commands(kCommandCapacity), m_reverb(reverb ? std::make_unique<Reverb>(synth.SampleRate()) : nullptr)
 {
     if (layout.performances < 1 || layout.performances > kMaxPerformances || layout.pathsPerPerformance < 1 ||
         layout.Blocks() * kChannelsPerBlock > synth.Channels())
@@ -94,6 +94,8 @@ void EngineCore::RenderBlock(float* left, float* right)
     for (int p = 0; p < m_layout.performances; ++p)
         m_sequencers[static_cast<std::size_t>(p)].Advance(m_blockStart);
     m_synth.RenderBlock(left, right);
+    if (m_reverb)
+        m_reverb->Process(left, right, kFramesPerBlock);
     const float gain = m_outputGain.load(std::memory_order_relaxed);
     if (gain != 1.0f) {
         for (int i = 0; i < kFramesPerBlock; ++i) {

@@ -10,6 +10,7 @@
 #include "soundeng/PerformanceSequencer.h"
 #include "soundeng/PerformanceSnapshot.h"
 #include "soundeng/ProgramMap.h"
+#include "soundeng/Reverb.h"
 #include "soundeng/SeqLock.h"
 #include "soundeng/Synthesizer.h"
 
@@ -42,7 +43,8 @@ class EngineCore final : private EventOutput {
 public:
     static constexpr int kMaxPerformances = 8;
 
-    EngineCore(Synthesizer& synth, const ProgramMap& programs, EngineLayout layout);
+    // With `reverb`, the engine's reverb is applied to the mix.
+    EngineCore(Synthesizer& synth, const ProgramMap& programs, EngineLayout layout, bool reverb);
     ~EngineCore() override;
 
     const EngineLayout& Layout() const { return m_layout; }
@@ -110,5 +112,6 @@ private:
     std::atomic<std::int64_t> m_referenceOrigin{0};
     std::atomic<int> m_activeVoices{0};
     std::atomic<float> m_outputGain{1.0f};
+    std::unique_ptr<Reverb> m_reverb;
     EventTap* m_tap = nullptr;
 };

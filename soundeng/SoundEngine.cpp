@@ -13,8 +13,6 @@ SynthSettings MakeSynthSettings(const EngineSettings& settings, const EngineLayo
     SynthSettings synth;
     synth.sampleRate = settings.sampleRate;
     synth.channelBlocks = layout.Blocks();
-    synth.reverb = settings.reverb;
-    synth.chorus = settings.chorus;
     return synth;
 }
 
@@ -22,7 +20,7 @@ SynthSettings MakeSynthSettings(const EngineSettings& settings, const EngineLayo
 
 SoundEngine::SoundEngine(const EngineSettings& settings, EngineLayout layout)
     : m_synth(MakeSynthSettings(settings, layout)), m_instruments(m_synth, settings.instruments),
-      m_core(std::make_unique<EngineCore>(m_synth, m_instruments.Map(), layout))
+      m_core(std::make_unique<EngineCore>(m_synth, m_instruments.Map(), layout, settings.reverb))
 {
     // Every channel gets its type and preset explicitly, before any clock runs.
     const PresetRef preset = m_instruments.Acquire(settings.defaultInstrument);

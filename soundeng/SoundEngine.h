@@ -21,7 +21,6 @@ struct EngineSettings {
     std::string output = "auto";
     double sampleRate = 44100.0;
     bool reverb = true;
-    bool chorus = false;
     InstrumentBankSettings instruments{{}, DefaultFallbackSoundFonts()};
     // The instrument every channel starts with.
     int defaultInstrument = 12;

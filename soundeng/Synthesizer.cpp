@@ -59,8 +59,10 @@ Synthesizer::Synthesizer(const SynthSettings& settings)
     // Must be set before the synthesizer exists.
     fluid_settings_setint(m_settings, "synth.midi-channels", m_channels);
     fluid_settings_setint(m_settings, "synth.threadsafe-api", 0);
-    fluid_settings_setint(m_settings, "synth.reverb.active", settings.reverb ? 1 : 0);
-    fluid_settings_setint(m_settings, "synth.chorus.active", settings.chorus ? 1 : 0);
+    // FluidSynth's effects run in an OpenMP region that allocates on every call; the engine has its
+    // own reverb (Reverb.h).
+    fluid_settings_setint(m_settings, "synth.reverb.active", 0);
+    fluid_settings_setint(m_settings, "synth.chorus.active", 0);
     fluid_settings_setint(m_settings, "synth.polyphony", settings.polyphony);
     fluid_settings_setint(m_settings, "synth.cpu-cores", 1);
     fluid_settings_setint(m_settings, "synth.dynamic-sample-loading", 0);

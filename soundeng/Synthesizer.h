@@ -16,8 +16,6 @@ struct _fluid_synth_t;
 struct SynthSettings {
     double sampleRate = 44100.0;
     int channelBlocks = 3; // 16 channels each
-    bool reverb = true;
-    bool chorus = false;
     int polyphony = 256;
 };
 
