@@ -1,0 +1,22 @@
+// velora, the composer. A path on the command line opens that composition; without one a new
+// composition is created.
+
+#include "composer/document/VLApp.h"
+#include "composer/engine/EngineFactory.h"
+#include "composer/frame/MessageBoxSink.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Velora"));
+    QApplication::setApplicationVersion(QStringLiteral(VELORA_VERSION));
+    MessageBoxSink messages;
+    CVLApp app(&CreateComposerEngine);
+    if (!app.InitInstance(application.arguments().mid(1)))
+        return 1;
+    const int result = QApplication::exec();
+    app.ExitInstance();
+    return result;
+}
