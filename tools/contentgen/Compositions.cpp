@@ -11,6 +11,9 @@ constexpr int kDroneChannel = 2;
 constexpr int kDefaultTaalResource = 42097; // "Default", the taal of a composition without one
 constexpr int kHarmonium = 12;
 constexpr int kTanpura = 11;
+// The tabla sits a little below the lehra in the demo, as an accompanist keeps it, so the melody
+// stays clear over the strokes.
+constexpr BYTE kDemoThekaVolume = 100;
 
 // "%s (%d)", as the composer shows a taal.
 std::string TaalDisplayName(const std::string& name, int beats) { return name + " (" + std::to_string(beats) + ")"; }
@@ -105,6 +108,7 @@ Composition MakeDemoComposition(const LehraSource& lehra, const TaalSource& sour
     auto theka = std::make_unique<CTrack>(cycle);
     for (int start = source.theka.length; start < length; start += source.theka.length)
         theka->MergeTrack(&cycle, start);
+    theka->m_volume = kDemoThekaVolume;
     tracks.push_back(std::move(theka));
 
     auto tanpura = std::make_unique<CTrack>(kDroneChannel, kTanpura, GetInstrumentName(kTanpura));
