@@ -66,12 +66,12 @@ TEST(DroneSource, RoundsKeepTheirPaceInSecondsAtAnotherTempo)
     EXPECT_EQ(DroneCycleAt(drone, 2 * drone.tempo), 2 * drone.cycle);
     EXPECT_THROW(DroneCycleAt(drone, 61.0f), SourceError); // the plucks would fall between ticks
 
-    const auto part = MakeDronePart(drone, drone.tunings.front(), drone.voices.front(), 11, 120.0f, 4 * drone.cycle);
+    const auto part = MakeDronePart(drone, drone.tunings.front(), drone.voices.front(), 11, 2 * drone.tempo, 4 * drone.cycle);
     ASSERT_EQ(part->m_notes.size(), 8u); // two rounds of four strings
     EXPECT_EQ(part->m_notes[4]->m_start, 2 * drone.cycle);
     for (const auto& note : part->m_notes)
         EXPECT_EQ(note->m_end % (2 * drone.cycle), 0) << "every string rings to the end of its round";
-    EXPECT_THROW(MakeDronePart(drone, drone.tunings.front(), drone.voices.front(), 11, 120.0f, drone.cycle),
+    EXPECT_THROW(MakeDronePart(drone, drone.tunings.front(), drone.voices.front(), 11, 2 * drone.tempo, drone.cycle),
                  SourceError);
 }
 

@@ -2,9 +2,9 @@
 // The tanpura drones (resources/content/tanpura.drone): the four strings plucked in turn, each left
 // ringing until the round of plucks ends, and the tunings of the first string.
 //
-//   cycle       4                      beats in one round of plucks
-//   tempo       60                     the tempo the round is written for
-//   plucks      0 1.5 2 2.5            when each string is plucked, in beats
+//   cycle       8                      beats in one round of plucks
+//   tempo       120                    the tempo the round is written for
+//   plucks      0 3 4 5                when each string is plucked, in beats
 //   velocities  100 92 92 110
 //   tuning      Pa-Sa-Sa-Sa  P. S S S.  a name and the swar of each string (Sargam.h)
 //   voice       49 Tanpura             the note of Sa and the instrument it is written out for
