@@ -117,7 +117,9 @@ int CVLPerformance::FollowSegmentTempo()
     return m_engine.Send(command) ? 0 : -1;
 }
 
-int CVLPerformance::Play(int loop, int start, int, void*)
+int CVLPerformance::Play(int loop, int start, int, void*) { return PlayRepeating(start, loop ? kRepeatForever : 0); }
+
+int CVLPerformance::PlayRepeating(int start, std::uint32_t repeats)
 {
     start = std::max(start, 0);
     std::vector<std::pair<SegmentStart, std::shared_ptr<const SegmentData>>> starts;
@@ -130,7 +132,7 @@ int CVLPerformance::Play(int loop, int start, int, void*)
         entry.startTick = start;
         entry.loopBegin = segment->LoopBegin();
         entry.loopEnd = segment->LoopEnd();
-        entry.repeats = loop ? kRepeatForever : 0;
+        entry.repeats = repeats;
         entry.volume = segment->m_volume;
         entry.ordinal = segment->m_ordinal;
         entry.primary = segment.get() == m_primaryTrack.m_segment;

@@ -83,6 +83,9 @@ public:
     int SetTempo(float beatsPerMinute);
     // Starts every loaded segment at `start` (ticks), looping between its loop points when `loop`.
     int Play(int loop, int start, int = 0, void* = nullptr);
+    // The same with `repeats` loop passes after the first (kRepeatForever: until stopped), after
+    // which each segment plays on to its end.
+    int PlayRepeating(int start, std::uint32_t repeats);
     int Stop();
     int Pause();
     int Resume();
