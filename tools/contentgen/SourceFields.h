@@ -20,7 +20,6 @@ public:
     std::string Text(const std::string& field) const { return One(field).Rest(1); }
     // Every line of `field` in file order (none when it is absent).
     const std::vector<SourceLine>& All(const std::string& field) const;
-    bool Has(const std::string& field) const { return m_fields.count(field) != 0; }
     // The file, for messages about the whole source.
     const std::string& File() const { return m_file; }
 
