@@ -23,7 +23,7 @@ SoundEngine::SoundEngine(const EngineSettings& settings, EngineLayout layout)
       m_core(std::make_unique<EngineCore>(m_synth, m_instruments.Map(), layout, settings.reverb))
 {
     // Every channel gets its type and preset explicitly, before any clock runs.
-    const PresetRef preset = m_instruments.Acquire(settings.defaultInstrument);
+    const PresetRef preset = settings.defaultInstrument >= 0 ? m_instruments.Acquire(settings.defaultInstrument) : PresetRef{};
     for (int channel = 0; channel < m_synth.Channels(); ++channel)
         m_synth.SelectPresetHeld(channel, preset);
     StartOutput(settings.output);

@@ -22,7 +22,7 @@ struct EngineSettings {
     double sampleRate = 44100.0;
     bool reverb = true;
     InstrumentBankSettings instruments{{}, DefaultFallbackSoundFonts()};
-    // The instrument every channel starts with.
+    // The instrument every channel starts with; negative: none (the channels start silent).
     int defaultInstrument = 12;
 };
 

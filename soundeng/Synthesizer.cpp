@@ -170,4 +170,15 @@ void Synthesizer::SelectPresetHeld(int channel, const PresetRef& preset)
     SelectPreset(channel, preset);
 }
 
+PresetRef Synthesizer::ChannelPreset(int channel)
+{
+    Hold hold(*this);
+    PresetRef preset;
+    if (fluid_synth_get_program(m_synth, channel, &preset.sampleSet, &preset.bank, &preset.program) != FLUID_OK ||
+        !fluid_synth_get_channel_preset(m_synth, channel))
+        return {};
+    preset.drums = preset.bank == 128;
+    return preset;
+}
+
 void Synthesizer::SetRendering(bool rendering) { t_audioThread = rendering; }

@@ -67,6 +67,8 @@ public:
     int ActiveVoicesNow();
     // Selects a preset from the control thread (set-up before the audio starts, or held).
     void SelectPresetHeld(int channel, const PresetRef& preset);
+    // The preset a channel sounds with now; invalid when it is silent.
+    PresetRef ChannelPreset(int channel);
 
     // Marks the calling thread as rendering (or no longer): FluidSynth's diagnostics are dropped
     // while it renders.
