@@ -32,7 +32,7 @@ std::unique_ptr<CTrack> MakeTrack(int notes)
         for (int i = 0; i < kNotesPerPart && placed < notes; ++i, ++placed) {
             auto note = std::make_unique<CNote>(static_cast<MidiNote>(48 + placed % 36), placed * 192, 180, BYTE{100});
             if (placed % 50 == 0) {
-                note->m_hasBend = 1;
+                note->m_hasBend = true;
                 note->m_bendFrom = -1;
             }
             part->AddNote(std::move(note));

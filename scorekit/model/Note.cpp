@@ -94,7 +94,7 @@ void CNote::Serialize(CArchive& ar)
         std::uint8_t* at = head;
         Put(at, m_note), Put(at, m_velocity), Put(at, m_start), Put(at, m_end);
         at = tail;
-        Put(at, m_hasBend), Put(at, m_bendShape), Put(at, m_bendStartOffset), Put(at, m_bendEndOffset);
+        Put(at, std::int32_t{m_hasBend}), Put(at, m_bendShape), Put(at, m_bendStartOffset), Put(at, m_bendEndOffset);
         Put(at, m_bendFrom), Put(at, m_bendTo);
         ar.WriteBytes(head, kHeadBytes);
         ar.WriteString(m_name);
@@ -108,8 +108,10 @@ void CNote::Serialize(CArchive& ar)
     const std::uint8_t* at = head;
     Take(at, m_note), Take(at, m_velocity), Take(at, m_start), Take(at, m_end);
     at = tail;
-    Take(at, m_hasBend), Take(at, m_bendShape), Take(at, m_bendStartOffset), Take(at, m_bendEndOffset);
+    std::int32_t hasBend = 0;
+    Take(at, hasBend), Take(at, m_bendShape), Take(at, m_bendStartOffset), Take(at, m_bendEndOffset);
     Take(at, m_bendFrom), Take(at, m_bendTo);
+    m_hasBend = hasBend != 0;
     const bool valid = m_note < 128 && m_velocity < 128 && m_start >= 0 && m_end >= m_start &&
                        m_bendFrom < 128 && m_bendTo < 128;
     if (!valid) {

@@ -64,12 +64,14 @@ public:
     std::int32_t m_end = kTicksPerBeat;
     std::int32_t m_bendStartOffset = 0;
     std::int32_t m_bendEndOffset = 0;
-    std::int32_t m_hasBend = 0;
     std::int16_t m_bendFrom = 2;
     std::int16_t m_bendTo = 0;
     BYTE m_velocity = 127;
     MidiNote m_note = 61;
     BYTE m_bendShape = kBendLinear;
+    // Stored as a 32-bit flag; held in a byte, which keeps a note within the allocator's 80-byte size
+    // class. Any nonzero stored value reads as set.
+    bool m_hasBend = false;
 
 private:
     static MidiNote SoundId2Note(int soundId);

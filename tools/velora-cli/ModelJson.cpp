@@ -43,7 +43,7 @@ ordered_json ToJson(const CNote& note)
             {"start", note.m_start},
             {"end", note.m_end},
             {"name", note.m_name},
-            {"hasBend", note.m_hasBend},
+            {"hasBend", static_cast<int>(note.m_hasBend)},
             {"bendShape", note.m_bendShape},
             {"bendStartOffset", note.m_bendStartOffset},
             {"bendEndOffset", note.m_bendEndOffset},
