@@ -91,3 +91,30 @@ void TruncateWithFade(std::vector<float>& signal, std::size_t length, double fad
         signal[signal.size() - 1 - i] = static_cast<float>(signal[signal.size() - 1 - i] * w);
     }
 }
+
+void LimitPeaks(std::vector<float>& signal, double ceiling, double sampleRate) {
+    const std::size_t n = signal.size(), ahead = std::max<std::size_t>(1, static_cast<std::size_t>(0.0015 * sampleRate));
+    if (PeakOf(signal) <= ceiling) return;
+    std::vector<double> need(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double a = std::fabs(signal[i]);
+        need[i] = a > ceiling ? ceiling / a : 1.0;
+    }
+    // Lowest need within the look-ahead, then a smooth recovery.
+    std::vector<double> held(n);
+    const double release = 1.0 - std::exp(-1.0 / (0.03 * sampleRate));
+    double previous = 1.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        double m = 1.0;
+        for (std::size_t j = i; j < std::min(n, i + ahead); ++j) m = std::min(m, need[j]);
+        previous = std::min(m, previous + (1.0 - previous) * release);
+        held[i] = previous;
+    }
+    // Averaging over the look-ahead span keeps the gain at or below what each peak needs (before the
+    // start, the first value stands in: it is the lowest need of the first span).
+    double sum = held.empty() ? 0.0 : held[0] * static_cast<double>(ahead);
+    for (std::size_t i = 0; i < n; ++i) {
+        sum += held[i] - (i >= ahead ? held[i - ahead] : held[0]);
+        signal[i] = static_cast<float>(signal[i] * sum / static_cast<double>(ahead));
+    }
+}

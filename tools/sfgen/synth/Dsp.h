@@ -102,5 +102,9 @@ void NormalisePeak(std::vector<float>& signal, double peak);
 double PeakOf(const std::vector<float>& signal);
 // Index after which the signal stays below `floorDb` relative to its peak (looked at in 10 ms frames).
 std::size_t AudibleLength(const std::vector<float>& signal, double sampleRate, double floorDb);
+// Holds the signal's peaks at `ceiling` with a look-ahead limiter (1.5 ms ahead, 30 ms release): only
+// the sharpest strike transients are touched, so a set can be levelled by loudness without a few
+// clicks deciding its overall level.
+void LimitPeaks(std::vector<float>& signal, double ceiling, double sampleRate);
 // Shortens the signal to `length` samples with a raised-cosine fade over the last `fadeSeconds`.
 void TruncateWithFade(std::vector<float>& signal, std::size_t length, double fadeSeconds, double sampleRate);

@@ -13,6 +13,7 @@
 namespace {
 
 constexpr double kNoteLoudness = -20.0;
+constexpr double kPeakCeiling = 1.0;  // as for percussion: 20 dB above the loudness target
 
 struct Rendering {
     int root;
@@ -45,6 +46,7 @@ void Render(const MelodicInstrument& recipe, Rendering& r) {
     const Loudness loudness = MeasureLoudness(pcm.data(), pcm.size(), sr);
     const double gain = DbToGain(kNoteLoudness - loudness.momentaryMax);
     for (float& v : pcm) v = static_cast<float>(v * gain);
+    if (!r.note.looped) LimitPeaks(pcm, kPeakCeiling, sr);  // loops are never peaky, and stay untouched
     r.loudness = kNoteLoudness;
 }
 

@@ -24,6 +24,7 @@ struct MelodicInstrument {
     int labelLo = 36, labelHi = 96;
     int referenceNote = 61;
     double releaseSeconds = 0.3;
+    bool sustains = false;  // looped: sounds as long as the key is held
     // Where the pitch of an unlooped note is measured (looped notes are measured over their loop).
     double pitchFrom = 0.3, pitchSeconds = 1.0;
     int pitchHarmonics = 6;

@@ -13,6 +13,8 @@ namespace {
 
 // Every rendering is levelled so its loudest 400 ms sits here, plus the stroke's own level.
 constexpr double kStrokeLoudness = -20.0;
+// Strike transients above this are limited (20 dB above the loudness target).
+constexpr double kPeakCeiling = 1.0;
 
 struct Rendering {
     const KitStroke* stroke;
@@ -45,6 +47,7 @@ void Render(const PercussionKit& kit, Rendering& r) {
     const Loudness loudness = MeasureLoudness(pcm.data(), pcm.size(), sr);
     const double gain = DbToGain(kStrokeLoudness + s.levelDb - loudness.momentaryMax);
     for (float& v : pcm) v = static_cast<float>(v * gain);
+    LimitPeaks(pcm, kPeakCeiling, sr);
     r.sample.name = SampleName(kit.name, std::to_string(s.note) + (IsTunedNote(s.note) ? (r.offset >= 0 ? "+" : "") + std::to_string(r.offset) : ""));
     r.sample.pcm = std::move(pcm);
     r.sample.sampleRate = kit.sampleRate;

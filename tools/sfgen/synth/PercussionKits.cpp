@@ -27,8 +27,8 @@ DrumHead LoadedHead(double t60Scale, std::uint64_t seed) {
     DrumHead head;
     head.modes = {
         {0, 1, 1.000, 0.80}, {1, 1, 2.000, 1.70}, {2, 1, 2.997, 1.50}, {0, 2, 3.004, 0.55},
-        {3, 1, 3.996, 1.25}, {1, 2, 4.006, 0.65}, {4, 1, 4.995, 0.95}, {2, 2, 5.006, 0.50},
-        {0, 3, 5.030, 0.30}, {5, 1, 5.970, 0.70}, {3, 2, 6.040, 0.38}, {1, 3, 6.130, 0.28},
+        {3, 1, 3.996, 1.25}, {1, 2, 4.006, 0.65}, {4, 1, 4.995, 0.95}, {2, 2, 5.004, 0.50},
+        {0, 3, 5.014, 0.30}, {5, 1, 5.988, 0.70}, {3, 2, 6.040, 0.38}, {1, 3, 6.130, 0.28},
         {6, 1, 6.930, 0.50}, {4, 2, 7.100, 0.30}, {2, 3, 7.350, 0.22}, {0, 4, 7.620, 0.15},
         {7, 1, 7.880, 0.35}, {5, 2, 8.170, 0.22}, {3, 3, 8.520, 0.16}, {1, 4, 8.860, 0.12},
         {8, 1, 8.840, 0.28},
@@ -54,18 +54,16 @@ DrumHead BassHead(double t60Scale, double upperDamping, std::uint64_t seed) {
     return head;
 }
 
-// A plain stretched skin without paste (dholak's treble side): the membrane's own inharmonic modes.
-DrumHead PlainHead(double t60Scale, std::uint64_t seed) {
+// The dholak's treble skin, thin and lightly loaded: the first few modes still fall near whole-number
+// ratios, so the drum has a clear pitch, but they die quickly and the strike's inharmonic upper modes
+// are strong: a crisp, higher "tak" rather than the tabla's singing ring.
+DrumHead LightlyLoadedHead(std::uint64_t seed) {
     DrumHead head;
-    for (int m = 0; m <= 9; ++m)
-        for (int n = 1; n <= 4; ++n) {
-            const double ratio = BesselZero(m, n) / BesselZero(0, 1);
-            if (ratio > 12.0) continue;
-            // The fundamental pumps air through the shell and dies first.
-            const double t60 = 0.55 * t60Scale * std::pow(1.0 / ratio, 0.8) * (m == 0 ? 0.55 : 1.0);
-            head.modes.push_back({m, n, ratio, t60});
-        }
-    AddHighModes(head.modes, 1.0, 0.05 * t60Scale, 12.0, seed);
+    head.modes = {
+        {0, 1, 1.000, 0.30}, {1, 1, 2.000, 0.55}, {2, 1, 2.994, 0.45}, {0, 2, 3.007, 0.20},
+        {3, 1, 3.992, 0.36}, {1, 2, 4.010, 0.20}, {4, 1, 4.990, 0.26}, {2, 2, 5.010, 0.15},
+    };
+    AddHighModes(head.modes, 1.2, 0.12, 5.4, seed);
     head.radiation = {1.0, 0.6, 0.45, 0.35, 0.3};
     return head;
 }
@@ -92,9 +90,6 @@ DrumHead CymbalPair(std::uint64_t seed) {
 
 KitStroke Tuned(int csharp, const char* name, StrokeSpec spec, double levelDb) {
     return {csharp, name, Head::Treble, spec, levelDb, 0.0};
-}
-KitStroke Untuned(int note, const char* name, Head head, StrokeSpec spec, double levelDb, double hz = 0.0) {
-    return {note, name, head, spec, levelDb, hz};
 }
 
 // ---- The strokes of a two-headed kit, by kind. Each kit adjusts them to its own drums. ----
@@ -165,14 +160,6 @@ StrokeSpec StoppedRim() {
     s.touches = {{0.50, 0.25, 90.0}};
     s.noiseDb = -24;
     s.seconds = 0.7;
-    return s;
-}
-StrokeSpec OuterRim() {
-    StrokeSpec s = Rim();
-    s.strikeRadius = 0.97;
-    s.brightnessHz = 5000;
-    s.touches = {{0.55, 0.2, 20.0}};
-    s.seconds = 2.0;
     return s;
 }
 // Fingers strike the paste and stay: every mode is choked, a dull pitched tap with skin noise.
@@ -246,42 +233,43 @@ StrokeSpec Flam(StrokeSpec s, double seconds, double db) {
     return s;
 }
 
-// The untuned strokes every two-headed kit has, named as `names` gives them (in the order of the
-// notes below). Bass strokes take the bass head at `bassHz`, treble ones the treble head at its usual
-// tuning.
-struct TwoHeadNames {
-    const char* bassOpen;       // 92
-    const char* bassClosed;     // 94
-    const char* bassGlideUp;    // 97
-    const char* te;             // 101
-    const char* re;             // 102
-    const char* tak;            // 104
-    const char* ti;             // 106
-    const char* bassSlap;       // 107
-    const char* tit;            // 108
-    const char* bassSoft;       // 109
-    const char* bassHigh;       // 110
-    const char* bassGlideDown;  // 111
-    const char* bassUpDown;     // 112
-    const char* bassLight;      // 113
-    const char* tra;            // 114
-    const char* chat;           // 115
-    const char* teSoft;         // 116
-    const char* bassLow;        // 118
-    const char* bassClosedSoft; // 119
-    const char* tiSoft;         // 120
-    const char* reSoft;         // 121
-    const char* bassPalm;       // 122
-};
+// The strokes of a two-headed kit, one per place of the common layout, named by `names` in the
+// order of `kTwoHeadNotes`. Tuned places (the blocks' C#) are treble strokes that follow the key;
+// the others are untuned: bass strokes on the bass head at the kit's bass tuning, treble ones on the
+// treble head at its usual tuning.
+constexpr int kTwoHeadNotes[] = {13,  25,  37,  49,  61,  73,  85,  92,  94,  97,  101, 102, 104, 106, 107,
+                                 108, 109, 110, 111, 112, 113, 114, 115, 116, 118, 119, 120, 121, 122};
+constexpr std::size_t kTwoHeadStrokes = sizeof(kTwoHeadNotes) / sizeof(kTwoHeadNotes[0]);
 
-void AddUntunedStrokes(PercussionKit& kit, const TwoHeadNames& n, double glideRange) {
-    const StrokeSpec open = BassOpen();
-    const StrokeSpec closed = Slap(700, -6, 500, 0.025);
+void AddTwoHeadStrokes(PercussionKit& kit, const char* const (&names)[kTwoHeadStrokes], double decayScale,
+                       double glideRange) {
+    // Closed strokes on the paste that still let the drum's pitch through for a moment: the fingers
+    // stay on the head but press lightly.
+    StrokeSpec ra = Closed(0.12, 2200, -18, 1800, 0.008);
+    ra.touches = {{0.12, 0.0, 30.0}, {0.3, 0.4, 20.0}};
+    ra.decayScale = 0.45;
+    ra.seconds = 0.6;
+    StrokeSpec ti = Closed(0.2, 1800, -16, 1300, 0.01);
+    ti.touches = {{0.2, 0.0, 35.0}, {0.38, 0.4, 22.0}};
+    ti.decayScale = 0.45;
+    ti.seconds = 0.6;
     const StrokeSpec te = Closed(0.2, 1500, -14, 1200, 0.012);
     const StrokeSpec re = Closed(0.12, 2000, -16, 1800, 0.009);
-    const StrokeSpec ti = Closed(0.45, 3000, -16, 2500, 0.006);
     StrokeSpec tit = Closed(0.9, 5000, -14, 4000, 0.005);
     tit.touches = {{0.9, 0.0, 260.0}, {0.5, 0.3, 100.0}};
+
+    const StrokeSpec open = BassOpen();
+    StrokeSpec sustained = open;
+    sustained.decayScale = 1.2;
+    sustained.seconds = 2.2;
+    const StrokeSpec closed = Slap(700, -6, 500, 0.025);
+    StrokeSpec light = closed;
+    light.touches = {{0.5, 0.0, 200.0}, {0.7, 0.5, 150.0}};
+    light.decayScale = 0.2;
+    light.brightnessHz = 900;
+    light.noiseDb = -10;
+    light.noiseHz = 700;
+    light.noiseSeconds = 0.012;
     StrokeSpec palm = open;
     palm.strikeRadius = 0.3;
     palm.brightnessHz = 600;
@@ -291,53 +279,53 @@ void AddUntunedStrokes(PercussionKit& kit, const TwoHeadNames& n, double glideRa
     palm.noiseHz = 300;
     palm.noiseSeconds = 0.015;
     palm.seconds = 2.4;
-    StrokeSpec light = closed;
-    light.touches = {{0.5, 0.0, 200.0}, {0.7, 0.5, 150.0}};
-    light.decayScale = 0.2;
-    light.brightnessHz = 900;
-    light.noiseDb = -10;
-    light.noiseHz = 700;
-    light.noiseSeconds = 0.012;
-    StrokeSpec heavy = Slap(500, -4, 350, 0.035);
-    StrokeSpec sustained = open;
-    sustained.decayScale = 1.2;
-    sustained.seconds = 2.2;
 
-    const double up = glideRange, bass = kit.bassHz;
-    kit.strokes.insert(kit.strokes.end(), {
-        Untuned(92, n.bassOpen, Head::Bass, open, 1.0, bass),
-        Untuned(94, n.bassClosed, Head::Bass, closed, -3.0, bass),
-        Untuned(97, n.bassGlideUp, Head::Bass, WithGlide(sustained, 0.0, up, 0.03, 0.35), 1.0, bass),
-        Untuned(101, n.te, Head::Treble, te, -5.0),
-        Untuned(102, n.re, Head::Treble, re, -6.0),
-        Untuned(104, n.tak, Head::Treble, Slap(1200, -8, 900, 0.02), -4.0),
-        Untuned(106, n.ti, Head::Treble, ti, -6.0),
-        Untuned(107, n.bassSlap, Head::Bass, heavy, -1.0, bass),
-        Untuned(108, n.tit, Head::Treble, tit, -7.0),
-        Untuned(109, n.bassSoft, Head::Bass, Softer(open, 0.65, -6), -9.0, bass),
-        Untuned(110, n.bassHigh, Head::Bass, WithGlide(open, up * 0.8, up * 0.8, 0, 0), 0.0, bass),
-        Untuned(111, n.bassGlideDown, Head::Bass, WithGlide(sustained, up, 0.0, 0.02, 0.3), 0.0, bass),
-        Untuned(112, n.bassUpDown, Head::Bass, WithGlide(sustained, 0.0, up * 1.2, 0.05, 0.3, true), 0.0, bass),
-        Untuned(113, n.bassLight, Head::Bass, light, -7.0, bass),
-        Untuned(114, n.tra, Head::Treble, Flam(te, 0.028, -2.0), -5.0),
-        Untuned(115, n.chat, Head::Treble, RimSlap(), -1.0),
-        Untuned(116, n.teSoft, Head::Treble, Softer(te, 0.7, -4), -13.0),
-        Untuned(118, n.bassLow, Head::Bass, WithGlide(open, -up * 0.4, -up * 0.4, 0, 0), 0.0, bass),
-        Untuned(119, n.bassClosedSoft, Head::Bass, Softer(closed, 0.7, -4), -11.0, bass),
-        Untuned(120, n.tiSoft, Head::Treble, Softer(ti, 0.7, -4), -13.0),
-        Untuned(121, n.reSoft, Head::Treble, Softer(re, 0.7, -4), -13.0),
-        Untuned(122, n.bassPalm, Head::Bass, palm, 2.0, bass),
-    });
-}
-
-void AddTunedStrokes(PercussionKit& kit, const char* const names[7], double decayScale) {
-    const StrokeSpec specs[7] = {OpenCentre(), HalfOpenCentre(), OpenSkin(), SoftRim(), Rim(), StoppedRim(), OuterRim()};
-    const double levels[7] = {0.0, -2.0, -1.0, -5.0, 0.0, -1.0, 1.0};
-    for (int b = 0; b < 7; ++b) {
-        StrokeSpec s = specs[b];
+    auto scaled = [decayScale](StrokeSpec s) {
         s.decayScale *= decayScale;
         s.seconds *= std::sqrt(decayScale);
-        kit.strokes.push_back(Tuned(13 + 12 * b, names[b], s, levels[b]));
+        return s;
+    };
+    const double up = glideRange;
+    struct Place {
+        Head head;
+        StrokeSpec spec;
+        double levelDb;
+    };
+    const Place places[kTwoHeadStrokes] = {
+        {Head::Treble, scaled(SoftRim()), -5.0},                                  // 13 Ne
+        {Head::Treble, ra, -5.0},                                                 // 25 Ra
+        {Head::Treble, scaled(HalfOpenCentre()), -2.0},                           // 37 Di
+        {Head::Treble, scaled(OpenCentre()), 0.0},                                // 49 Tun
+        {Head::Treble, scaled(Rim()), 0.0},                                       // 61 Na
+        {Head::Treble, scaled(OpenSkin()), -1.0},                                 // 73 Tin
+        {Head::Treble, ti, -4.0},                                                 // 85 Ti
+        {Head::Bass, closed, -3.0},                                               // 92 Ke
+        {Head::Bass, open, 1.0},                                                  // 94 Ge
+        {Head::Bass, WithGlide(sustained, 0.0, up, 0.03, 0.35), 1.0},             // 97 Ghe
+        {Head::Treble, te, -5.0},                                                 // 101 Te
+        {Head::Treble, re, -6.0},                                                 // 102 Re
+        {Head::Treble, Slap(1200, -8, 900, 0.02), -4.0},                          // 104 Tak
+        {Head::Treble, tit, -7.0},                                                // 106 Tit
+        {Head::Bass, Slap(500, -4, 350, 0.035), -1.0},                            // 107 Kat
+        {Head::Treble, scaled(StoppedRim()), -2.0},                               // 108 Ta (stopped)
+        {Head::Bass, Softer(open, 0.65, -6), -9.0},                               // 109 Ge (soft)
+        {Head::Bass, WithGlide(open, up * 0.8, up * 0.8, 0, 0), 0.0},             // 110 Ge (high)
+        {Head::Bass, WithGlide(sustained, up, 0.0, 0.02, 0.3), 0.0},              // 111 Ge (glide down)
+        {Head::Bass, WithGlide(sustained, 0.0, up * 1.2, 0.05, 0.3, true), 0.0},  // 112 Gumki
+        {Head::Bass, light, -7.0},                                                // 113 Ke (light)
+        {Head::Treble, Flam(te, 0.028, -2.0), -5.0},                              // 114 Tra
+        {Head::Treble, RimSlap(), -1.0},                                          // 115 Chat
+        {Head::Treble, Softer(te, 0.7, -4), -13.0},                               // 116 Te (soft)
+        {Head::Bass, WithGlide(open, -up * 0.4, -up * 0.4, 0, 0), 0.0},           // 118 Ge (low)
+        {Head::Bass, Softer(closed, 0.7, -4), -11.0},                             // 119 Ke (soft)
+        {Head::Treble, Softer(ti, 0.7, -4), -13.0},                               // 120 Ti (soft)
+        {Head::Treble, Softer(re, 0.7, -4), -13.0},                               // 121 Re (soft)
+        {Head::Bass, palm, 2.0},                                                  // 122 palm
+    };
+    for (std::size_t i = 0; i < kTwoHeadStrokes; ++i) {
+        const Place& p = places[i];
+        const int note = kTwoHeadNotes[i];
+        kit.strokes.push_back({note, names[i], p.head, p.spec, p.levelDb, p.head == Head::Bass ? kit.bassHz : 0.0});
     }
 }
 
@@ -354,12 +342,10 @@ PercussionKit TablaKit() {
     kit.sampleRate = 32000;
     kit.releaseSeconds = 2.0;
     kit.referenceNote = 61;
-    const char* tuned[7] = {"Tun", "Di", "Tin", "Ne", "Na", "Ta", "Lav"};
-    AddTunedStrokes(kit, tuned, 1.0);
-    AddUntunedStrokes(kit, {"Ge", "Ka", "Ghe", "Te", "Re", "Tak", "Ti", "Kat", "Tit", "Ge (soft)", "Ge (high)",
-                            "Ge (glide down)", "Gumki", "Ke", "Tra", "Chat", "Te (soft)", "Ge (low)", "Ka (soft)",
-                            "Ti (soft)", "Re (soft)", "Ge (palm)"},
-                      5.0);
+    AddTwoHeadStrokes(kit, {"Ne", "Ra", "Di", "Tun", "Na", "Tin", "Ti", "Ke", "Ge", "Ghe", "Te", "Re", "Tak", "Tit",
+                            "Kat", "Ta (stopped)", "Ge (soft)", "Ge (high)", "Ge (glide down)", "Gumki", "Ke (light)",
+                            "Tra", "Chat", "Te (soft)", "Ge (low)", "Ke (soft)", "Ti (soft)", "Re (soft)", "Ge (palm)"},
+                      1.0, 5.0);
     return kit;
 }
 
@@ -375,19 +361,18 @@ PercussionKit PakhawajKit() {
     kit.sampleRate = 32000;
     kit.releaseSeconds = 2.0;
     kit.referenceNote = 61;
-    const char* tuned[7] = {"Thun", "Di", "Din", "Ne", "Ta", "Tat", "Lav"};
-    AddTunedStrokes(kit, tuned, 1.2);
-    AddUntunedStrokes(kit, {"Ga", "Ka", "Ghe", "Te", "Re", "Tak", "Ti", "Kat", "Tit", "Ga (soft)", "Ga (high)",
-                            "Ga (glide down)", "Gumki", "Ki", "Tra", "Chat", "Te (soft)", "Ga (low)", "Ka (soft)",
-                            "Ti (soft)", "Re (soft)", "Thaap"},
-                      2.0);
+    AddTwoHeadStrokes(kit, {"Ne", "Ra", "Di", "Din", "Ta", "Tin", "Ti", "Ka", "Ga", "Ghe", "Te", "Re", "Tak", "Tit",
+                            "Kat", "Ta (stopped)", "Ga (soft)", "Ga (high)", "Ga (glide down)", "Gumki", "Ki",
+                            "Tra", "Chat", "Te (soft)", "Ga (low)", "Ka (soft)", "Ti (soft)", "Re (soft)", "Thaap"},
+                      1.2, 2.0);
     return kit;
 }
 
 PercussionKit DholakKit() {
     PercussionKit kit;
     kit.name = "Dholak";
-    kit.treble = PlainHead(1.0, 301);
+    kit.treble = LightlyLoadedHead(301);
+    kit.pitchHarmonics = 3;
     kit.bass = BassHead(0.7, 0.7, 302);
     kit.trebleHz = MidiToHz(61);
     kit.bassHz = 90.0;
@@ -395,12 +380,10 @@ PercussionKit DholakKit() {
     kit.sampleRate = 32000;
     kit.releaseSeconds = 1.5;
     kit.referenceNote = 61;
-    const char* tuned[7] = {"Tun", "Di", "Tin", "Ne", "Na", "Ta", "Lav"};
-    AddTunedStrokes(kit, tuned, 0.8);
-    AddUntunedStrokes(kit, {"Ge", "Ka", "Ghe", "Te", "Re", "Tak", "Ti", "Kat", "Tit", "Ge (soft)", "Ge (high)",
-                            "Ge (glide down)", "Gumki", "Ke", "Tra", "Chat", "Te (soft)", "Ge (low)", "Ka (soft)",
-                            "Ti (soft)", "Re (soft)", "Thaap"},
-                      6.0);
+    AddTwoHeadStrokes(kit, {"Ne", "Ra", "Di", "Tun", "Na", "Tin", "Ti", "Ke", "Ge", "Ghe", "Te", "Re", "Tak", "Tit",
+                            "Kat", "Ta (stopped)", "Ge (soft)", "Ge (high)", "Ge (glide down)", "Gumki", "Ke (light)",
+                            "Tra", "Chat", "Te (soft)", "Ge (low)", "Ke (soft)", "Ti (soft)", "Re (soft)", "Thaap"},
+                      0.8, 6.0);
     return kit;
 }
 
@@ -408,6 +391,7 @@ PercussionKit ManjeeraKit() {
     PercussionKit kit;
     kit.name = "Manjeera";
     kit.treble = CymbalPair(401);
+    kit.pitchHarmonics = 1;
     kit.bass = kit.treble;
     kit.trebleHz = MidiToHz(85);  // the lowest strong partial of the pair at C#
     kit.bassHz = kit.trebleHz;
@@ -456,12 +440,22 @@ PercussionKit ManjeeraKit() {
     jhan.decayScale = 0.9;
     jhan.seconds = 2.4;
 
+    StrokeSpec muffled = ching;  // a finger rests on the rim
+    muffled.decayScale = 0.35;
+    muffled.seconds = 1.2;
+    StrokeSpec stopped = ching;  // clashed and caught at once
+    stopped.decayScale = 0.2;
+    stopped.seconds = 0.8;
+
     kit.strokes = {
-        Tuned(13, "Ching (let ring)", ring, -1.0), Tuned(25, "Ching (soft)", soft, -8.0),
-        Tuned(37, "Ching (edge)", edge, -3.0),      Tuned(49, "Chik", chik, -4.0),
-        Tuned(61, "Ching", ching, 0.0),             Tuned(73, "Tik", tik, -8.0),
-        Tuned(85, "Ching (double)", Flam(ching, 0.035, -2.0), 0.0),
+        Tuned(13, "Ching (soft)", soft, -8.0),   Tuned(25, "Chik", chik, -4.0),
+        Tuned(37, "Ching (muffled)", muffled, -3.0), Tuned(49, "Ching (let ring)", ring, -1.0),
+        Tuned(61, "Ching", ching, 0.0),          Tuned(73, "Ching (edge)", edge, -3.0),
+        Tuned(85, "Tik", tik, -8.0),
     };
+    // The untuned places, by the kind of stroke a two-headed kit has there: open bass strokes become
+    // loose clashes (Jhan), closed bass strokes the held clap (Chak), closed treble strokes short
+    // touches (Chik, Tik).
     struct Untuned {
         int note;
         const char* name;
@@ -469,15 +463,15 @@ PercussionKit ManjeeraKit() {
         double levelDb;
     };
     const Untuned untuned[] = {
-        {92, "Jhan", jhan, 0.0},
-        {94, "Chak", chak, -3.0},
+        {92, "Chak", chak, -3.0},
+        {94, "Jhan", jhan, 0.0},
         {97, "Jhan (swell)", Flam(jhan, 0.06, 1.0), 0.0},
         {101, "Chik (short)", chik, -5.0},
         {102, "Chik (light)", Softer(chik, 0.7, -3), -8.0},
         {104, "Chak (hard)", Softer(chak, 1.3, 2), -1.0},
-        {106, "Tik (short)", tik, -9.0},
+        {106, "Tik (sharp)", Softer(tik, 1.2, 2), -7.0},
         {107, "Chak (heavy)", Softer(chak, 0.7, 3), 0.0},
-        {108, "Tik (sharp)", Softer(tik, 1.2, 2), -7.0},
+        {108, "Ching (stopped)", stopped, -2.0},
         {109, "Jhan (soft)", Softer(jhan, 0.5, -6), -8.0},
         {110, "Jhan (bright)", Softer(jhan, 1.3, 0), -1.0},
         {111, "Jhan (long)", ring, -1.0},

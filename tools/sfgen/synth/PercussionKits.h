@@ -32,6 +32,9 @@ struct PercussionKit {
     int sampleRate;
     double releaseSeconds;    // a note-off lets the drum ring on this long
     int referenceNote;        // stroke the kit is levelled by
+    // Partials that share the fundamental's harmonic series (loaded heads: several; a plain skin or
+    // cymbals: only the fundamental) -- what a pitch measurement may lean on.
+    int pitchHarmonics = 5;
     std::vector<KitStroke> strokes;
 };
 

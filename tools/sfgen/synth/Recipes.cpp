@@ -7,33 +7,65 @@
 #include "synth/StringInstruments.h"
 #include "synth/SustainedInstruments.h"
 
+bool HasRecipe(int id) { return id == 7 || (id >= 11 && id <= 23); }
+
 namespace {
 
-BuiltInstrument Kit(PercussionKit kit, const std::string& name, unsigned threads) {
-    kit.name = name;
-    return BuildPercussion(kit, threads);
+PercussionKit KitFor(int id) {
+    switch (id) {
+        case 20: return TablaKit();
+        case 21: return PakhawajKit();
+        case 22: return DholakKit();
+        case 23: return ManjeeraKit();
+        default: throw std::runtime_error("instrument " + std::to_string(id) + " is no percussion kit");
+    }
 }
+
+MelodicInstrument MelodicFor(int id, const std::string& name) {
+    switch (id) {
+        case 7: return Tanpura(name, true);
+        case 11: return Tanpura(name, false);
+        case 12: return Harmonium(name);
+        case 13: return Sitar(name);
+        case 14: return Sarod(name);
+        case 15: return Santoor(name);
+        case 16: return Shehnai(name);
+        case 17: return Bansuri(name);
+        case 18: return Sarangi(name);
+        case 19: return Swarmandal(name);
+        default: throw std::runtime_error("no recipe for instrument " + std::to_string(id));
+    }
+}
+
+bool IsKit(int id) { return id >= 20 && id <= 23; }
 
 }  // namespace
 
-bool HasRecipe(int id) { return id == 7 || (id >= 11 && id <= 23); }
+RecipeFacts DescribeInstrument(int id) {
+    RecipeFacts facts;
+    if (IsKit(id)) {
+        const PercussionKit kit = KitFor(id);
+        facts.percussion = true;
+        facts.trebleHz = kit.trebleHz;
+        facts.referenceNote = kit.referenceNote;
+        facts.pitchHarmonics = kit.pitchHarmonics;
+        return facts;
+    }
+    const MelodicInstrument m = MelodicFor(id, "probe");
+    facts.referenceNote = m.referenceNote;
+    facts.sustains = m.sustains;
+    facts.lowestNote = m.labelLo;
+    facts.highestNote = m.labelHi;
+    facts.middleSa = m.middleSa;
+    facts.pitchHarmonics = m.pitchHarmonics;
+    return facts;
+}
 
 BuiltInstrument BuildInstrument(int id, const std::string& name, unsigned threads) {
-    switch (id) {
-        case 7: return BuildMelodic(Tanpura(name, true), threads);
-        case 11: return BuildMelodic(Tanpura(name, false), threads);
-        case 12: return BuildMelodic(Harmonium(name), threads);
-        case 13: return BuildMelodic(Sitar(name), threads);
-        case 14: return BuildMelodic(Sarod(name), threads);
-        case 15: return BuildMelodic(Santoor(name), threads);
-        case 16: return BuildMelodic(Shehnai(name), threads);
-        case 17: return BuildMelodic(Bansuri(name), threads);
-        case 18: return BuildMelodic(Sarangi(name), threads);
-        case 19: return BuildMelodic(Swarmandal(name), threads);
-        case 20: return Kit(TablaKit(), name, threads);
-        case 21: return Kit(PakhawajKit(), name, threads);
-        case 22: return Kit(DholakKit(), name, threads);
-        case 23: return Kit(ManjeeraKit(), name, threads);
-        default: throw std::runtime_error("no recipe for instrument " + std::to_string(id));
+    if (IsKit(id)) {
+        PercussionKit kit = KitFor(id);
+        kit.name = name;
+        return BuildPercussion(kit, threads);
     }
+    return BuildMelodic(MelodicFor(id, name), threads);
 }

@@ -123,7 +123,7 @@ MelodicInstrument Tanpura(const std::string& name, bool female) {
     StringVoice v;
     v.seconds = 6.5;
     // The female tanpura is smaller: lighter strings, a shorter ring and a brighter gourd.
-    v.t60 = female ? ByPitch{8.0, 4.0, 98.0, 700.0} : ByPitch{10.0, 4.5, 65.0, 420.0};
+    v.t60 = female ? ByPitch{13.0, 6.5, 98.0, 700.0} : ByPitch{16.0, 7.0, 65.0, 420.0};
     v.damping = 0.03;
     v.jawari = 0.011;
     v.jawariScale = 0.3;

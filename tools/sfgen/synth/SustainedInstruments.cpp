@@ -155,6 +155,7 @@ MelodicInstrument Recipe(const std::string& name, std::function<Voice(double hz,
     MelodicInstrument m;
     m.name = name;
     m.render = [voiceFor](int, double hz, double sr, std::uint64_t seed) { return RenderVoice(voiceFor(hz, sr), hz, sr, seed); };
+    m.sustains = true;
     return m;
 }
 
