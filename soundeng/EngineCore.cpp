@@ -70,43 +70,54 @@ void EngineCore::Render(float* left, float* right, int frames)
     }
     int done = 0;
     while (done < frames) {
-        if (m_blockUsed == kFramesPerBlock) {
-            RenderBlock(m_blockLeft, m_blockRight);
-            m_blockUsed = 0;
+        if (m_chunkUsed == m_chunkFrames) {
+            m_chunkFrames = RenderChunk(frames - done);
+            m_chunkUsed = 0;
         }
-        const int n = std::min(kFramesPerBlock - m_blockUsed, frames - done);
-        std::copy_n(m_blockLeft + m_blockUsed, n, left + done);
-        std::copy_n(m_blockRight + m_blockUsed, n, right + done);
-        m_blockUsed += n;
+        const int n = std::min(m_chunkFrames - m_chunkUsed, frames - done);
+        std::copy_n(m_chunkLeft.data() + m_chunkUsed, n, left + done);
+        std::copy_n(m_chunkRight.data() + m_chunkUsed, n, right + done);
+        m_chunkUsed += n;
         done += n;
     }
     m_synth.LeaveAudio();
     Synthesizer::SetRendering(false);
 }
 
-void EngineCore::RenderBlock(float* left, float* right)
+int EngineCore::RenderChunk(int wanted)
 {
     Command command;
     for (int i = 0; i < kCommandsPerBlock && m_commands.try_dequeue(command); ++i) {
         Apply(command, m_blockStart);
         m_processed.store(command.sequence, std::memory_order_release);
     }
-    for (int p = 0; p < m_layout.performances; ++p)
-        m_sequencers[static_cast<std::size_t>(p)].Advance(m_blockStart);
-    m_synth.RenderBlock(left, right);
+    std::int64_t end = m_blockStart + std::clamp((wanted + kFramesPerBlock - 1) / kFramesPerBlock * kFramesPerBlock,
+                                                 kFramesPerBlock, kMaxChunkFrames);
+    for (int p = 0; p < m_layout.performances; ++p) {
+        PerformanceSequencer& sequencer = m_sequencers[static_cast<std::size_t>(p)];
+        sequencer.Advance(m_blockStart);
+        end = std::min(end, sequencer.NextDueBlock(m_blockStart));
+    }
+    // Requests that arrive meanwhile wait for the next chunk, which starts at most a callback later.
+    const auto frames = static_cast<int>(end - m_blockStart);
+    float* left = m_chunkLeft.data();
+    float* right = m_chunkRight.data();
+    m_synth.Render(left, right, frames);
     if (m_reverb)
-        m_reverb->Process(left, right, kFramesPerBlock);
+        m_reverb->Process(left, right, frames);
     const float gain = m_outputGain.load(std::memory_order_relaxed);
     if (gain != 1.0f) {
-        for (int i = 0; i < kFramesPerBlock; ++i) {
+        for (int i = 0; i < frames; ++i) {
             left[i] *= gain;
             right[i] *= gain;
         }
     }
-    m_blockStart += kFramesPerBlock;
+    m_blockStart = end;
     m_activeVoices.store(m_synth.ActiveVoices(), std::memory_order_relaxed);
     Publish(m_blockStart);
+    FlushNotifications();
     m_framesRendered.store(m_blockStart, std::memory_order_release);
+    return frames;
 }
 
 void EngineCore::Apply(const Command& command, std::int64_t blockStart)
@@ -238,6 +249,15 @@ void EngineCore::MasterGain(int performance, double decibels)
 
 void EngineCore::Notify(const EngineNotification& notification)
 {
-    // A full queue means nobody reads; the newest notification is dropped rather than waited for.
-    m_notifications[notification.performance]->try_enqueue(notification);
+    if (m_pendingCount == m_pending.size())
+        FlushNotifications();
+    m_pending[m_pendingCount++] = notification;
+}
+
+void EngineCore::FlushNotifications()
+{
+    // A full queue means nobody reads; the newest notifications are dropped rather than waited for.
+    for (std::size_t i = 0; i < m_pendingCount; ++i)
+        m_notifications[m_pending[i].performance]->try_enqueue(m_pending[i]);
+    m_pendingCount = 0;
 }

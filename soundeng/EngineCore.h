@@ -70,9 +70,12 @@ public:
     void Render(float* left, float* right, int frames);
 
 private:
-    void RenderBlock(float* left, float* right);
+    // Renders from the current block up to `wanted` frames (whole blocks, at least one), stopping
+    // before the next block that something is due at; the frames rendered.
+    int RenderChunk(int wanted);
     void Apply(const Command& command, std::int64_t blockStart);
     void Publish(std::int64_t blockEnd);
+    void FlushNotifications();
     void UpdateExpression(int synthChannel);
     int PerformanceOfChannel(int synthChannel) const { return synthChannel / 16 / m_layout.pathsPerPerformance; }
 
@@ -104,14 +107,22 @@ private:
     std::vector<double> m_pathDecibels;
     std::array<double, kMaxPerformances> m_masterDecibels{};
 
+    // FluidSynth renders several blocks in one call much faster than one at a time (each voice stays
+    // in the cache), so the blocks up to the next event are rendered together.
+    static constexpr int kMaxChunkFrames = 64 * kFramesPerBlock;
     std::int64_t m_blockStart = 0;
-    float m_blockLeft[kFramesPerBlock] = {};
-    float m_blockRight[kFramesPerBlock] = {};
-    int m_blockUsed = kFramesPerBlock; // frames of the current block already handed out
+    std::array<float, kMaxChunkFrames> m_chunkLeft{};
+    std::array<float, kMaxChunkFrames> m_chunkRight{};
+    int m_chunkFrames = 0;
+    int m_chunkUsed = 0; // frames of the chunk already handed out
     std::atomic<std::int64_t> m_framesRendered{0};
     std::atomic<std::int64_t> m_referenceOrigin{0};
     std::atomic<int> m_activeVoices{0};
     std::atomic<float> m_outputGain{1.0f};
     std::unique_ptr<Reverb> m_reverb;
+    // Notifications of the chunk being rendered: queued only once the state they tell of is
+    // published, so that a program never hears of an end while the engine still says it plays.
+    std::array<EngineNotification, 256> m_pending{};
+    std::size_t m_pendingCount = 0;
     EventTap* m_tap = nullptr;
 };

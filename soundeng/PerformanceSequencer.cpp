@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -309,6 +310,30 @@ void PerformanceSequencer::Advance(std::int64_t blockStart)
             return;
         ProcessItem(*best, bestItem, bestTime);
     }
+}
+
+std::int64_t PerformanceSequencer::NextDueBlock(std::int64_t blockStart) const
+{
+    const std::int64_t next = blockStart + kFramesPerBlock;
+    if (m_curve.active)
+        return next;
+    if (m_paused)
+        return std::numeric_limits<std::int64_t>::max();
+    double earliest = std::numeric_limits<double>::infinity();
+    for (const State& state : m_states) {
+        if (!state.active)
+            continue;
+        double musicTime = 0.0;
+        NextItem(state, musicTime);
+        earliest = std::min(earliest, SampleAt(musicTime));
+    }
+    if (!std::isfinite(earliest))
+        return std::numeric_limits<std::int64_t>::max();
+    // An item at frame t is sent before the first block B with t < B + 32.
+    const double due = (std::floor((earliest - kFramesPerBlock / 2.0) / kFramesPerBlock) + 1.0) * kFramesPerBlock;
+    if (due >= static_cast<double>(std::numeric_limits<std::int64_t>::max() / 2))
+        return std::numeric_limits<std::int64_t>::max();
+    return std::max(next, static_cast<std::int64_t>(due));
 }
 
 void PerformanceSequencer::ProcessItem(State& state, Item item, double musicTime)

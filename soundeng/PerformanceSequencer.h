@@ -32,6 +32,10 @@ public:
     // Sends everything due before the block starting at `blockStart` (items nearer to it than to the
     // next block boundary).
     void Advance(std::int64_t blockStart);
+    // After Advance(blockStart): the start of the first later block before which something is due (a
+    // scheduled item, or the next step of a pitch-bend curve). Blocks before it can be rendered in one
+    // go.
+    std::int64_t NextDueBlock(std::int64_t blockStart) const;
     // The state after the block that ends at `blockEnd`.
     void Fill(PerformanceSnapshot& snapshot, std::int64_t blockEnd) const;
 

@@ -106,9 +106,9 @@ void Synthesizer::SelectPreset(int channel, const PresetRef& preset)
         fluid_synth_unset_program(m_synth, channel);
 }
 
-void Synthesizer::RenderBlock(float* left, float* right)
+void Synthesizer::Render(float* left, float* right, int frames)
 {
-    fluid_synth_write_float(m_synth, kFramesPerBlock, left, 0, 1, right, 0, 1);
+    fluid_synth_write_float(m_synth, frames, left, 0, 1, right, 0, 1);
 }
 
 int Synthesizer::ActiveVoices() const { return fluid_synth_get_active_voice_count(m_synth); }

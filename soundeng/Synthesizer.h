@@ -48,8 +48,8 @@ public:
     void KeyPressure(int channel, int key, int value);
     // Sets the channel's type (drums or melodic) and selects the preset, or silences the channel.
     void SelectPreset(int channel, const PresetRef& preset);
-    // Renders exactly kFramesPerBlock frames.
-    void RenderBlock(float* left, float* right);
+    // Renders `frames` frames, a whole number of blocks.
+    void Render(float* left, float* right, int frames);
     int ActiveVoices() const;
 
     // The audio thread calls Enter before touching the synthesizer in a callback and Leave after.

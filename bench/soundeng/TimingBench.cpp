@@ -370,20 +370,28 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot write %s\n", composition.c_str());
         return 1;
     }
-    const EngineRun engine = RenderWithEngine(soundFont, composition, folder + "/engine.wav");
-    const auto cliStart = std::chrono::steady_clock::now();
-    const int status = RunProgram(CliArguments(soundFont, composition, folder + "/cli.wav", false));
-    const double cliSeconds = Seconds(std::chrono::steady_clock::now() - cliStart);
-    std::printf("Render speed, 3 tracks, 2 minutes (%.1f s of audio), to WAV, SoundFont loading included\n",
-                static_cast<double>(engine.frames) / kRate);
-    std::printf("  engine            %.3f s  (%.0fx real time)\n", engine.seconds,
-                static_cast<double>(engine.frames) / kRate / engine.seconds);
-    if (status != 0) {
-        std::printf("  fluidsynth -F     did not run (status %d): install the fluidsynth package\n", status);
-        return 1;
+    // Taken in turns, best of five each: other work on the machine slows either side at random.
+    double engineSeconds = 1e9;
+    double cliSeconds = 1e9;
+    std::int64_t frames = 0;
+    for (int round = 0; round < 5; ++round) {
+        const EngineRun engine = RenderWithEngine(soundFont, composition, folder + "/engine.wav");
+        engineSeconds = std::min(engineSeconds, engine.seconds);
+        frames = engine.frames;
+        const auto cliStart = std::chrono::steady_clock::now();
+        const int status = RunProgram(CliArguments(soundFont, composition, folder + "/cli.wav", false));
+        if (status != 0) {
+            std::printf("fluidsynth -F did not run (status %d): install the fluidsynth package\n", status);
+            return 1;
+        }
+        cliSeconds = std::min(cliSeconds, Seconds(std::chrono::steady_clock::now() - cliStart));
     }
+    std::printf("Render speed, 3 tracks, 2 minutes (%.1f s of audio), to WAV, SoundFont loading included, best of 5\n",
+                static_cast<double>(frames) / kRate);
+    std::printf("  engine            %.3f s  (%.0fx real time)\n", engineSeconds,
+                static_cast<double>(frames) / kRate / engineSeconds);
     std::printf("  fluidsynth -F     %.3f s\n  ratio (fluidsynth time / engine time) %.2f\n\n", cliSeconds,
-                cliSeconds / engine.seconds);
+                cliSeconds / engineSeconds);
 
     CompareOnsets("Onset error, frames (positive: late)", soundFont, folder, 200);
     std::printf("\n");
