@@ -147,6 +147,17 @@ TEST_F(Cli, FilesThatFailToLoadExitWithTheirMessage)
     EXPECT_FALSE(fs::exists(Path("out.vlc")));
 }
 
+TEST_F(Cli, RenderWritesTheSoundOfTheLoop)
+{
+    const std::string demo = WriteDemo();
+    const CliRun run = Invoke("render " + demo + " " + Path("demo.wav") + " --rate 22050");
+    ASSERT_EQ(run.status, 0) << run.err;
+    // One 16-beat cycle at 120 beats per minute is 8 seconds; the file holds at least that much sound.
+    EXPECT_GT(fs::file_size(Path("demo.wav")), 8u * 22050u * 2u);
+    EXPECT_EQ(Invoke("render " + demo + " " + Path("x.wav") + " --rate 5").status, 2);
+    EXPECT_EQ(Invoke("render " + Path("absent.vlc") + " " + Path("x.wav")).status, 1);
+}
+
 TEST_F(Cli, UsageErrorsExitWith2)
 {
     EXPECT_EQ(Invoke("").status, 2);

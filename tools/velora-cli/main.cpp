@@ -4,6 +4,7 @@
 // error.
 
 #include "Commands.h"
+#include "RenderCommand.h"
 
 #include <CLI/CLI.hpp>
 
@@ -31,6 +32,16 @@ int main(int argc, char** argv)
     exportCommand->add_option("--track", exportMidi.track, "Export only this track (0-based)")
         ->check(CLI::NonNegativeNumber);
 
+    RenderOptions render;
+    bool noReverb = false;
+    auto* renderCommand =
+        app.add_subcommand("render", "Render a composition to a sound file as the composer plays it.");
+    renderCommand->add_option("IN", render.input, "The composition, music-part or taal file")->required();
+    renderCommand->add_option("OUT", render.output, "The sound file to write (.wav, .flac or .ogg)")->required();
+    renderCommand->add_option("--rate", render.rate, "Frames per second")->check(CLI::Range(8000, 192000));
+    renderCommand->add_option("--loops", render.loops, "Passes of the loop section")->check(CLI::Range(1, 1000));
+    renderCommand->add_flag("--no-reverb", noReverb, "Render without reverb");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -42,5 +53,9 @@ int main(int argc, char** argv)
         return RunInfo(info);
     if (convertCommand->parsed())
         return RunConvert(convert);
+    if (renderCommand->parsed()) {
+        render.reverb = !noReverb;
+        return RunRender(render);
+    }
     return RunExportMidi(exportMidi);
 }
