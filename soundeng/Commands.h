@@ -29,7 +29,7 @@ enum class CommandType : std::uint8_t {
 };
 
 struct SegmentStart {
-    SegmentData* data;     // kept alive by the control thread until the audio thread lets go
+    const SegmentData* data; // kept alive by the control thread until the audio thread lets go
     std::uint32_t segmentId;
     std::uint32_t stateId;
     std::int32_t block;    // synthesizer channel block of the audio path

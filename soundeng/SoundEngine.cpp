@@ -63,7 +63,7 @@ bool SoundEngine::Send(const Command& command)
 bool SoundEngine::SendStart(int performance, SegmentStart start, const std::shared_ptr<const SegmentData>& data)
 {
     CollectGarbage();
-    start.data = const_cast<SegmentData*>(data.get());
+    start.data = data.get();
     data->audioUsers.fetch_add(1);
     Command command{CommandType::StartSegment};
     command.performance = static_cast<std::uint8_t>(performance);
@@ -84,7 +84,7 @@ bool SoundEngine::SendPlan(int performance,
     plan->count = static_cast<int>(std::min<std::size_t>(starts.size(), kMaxSegmentStates));
     for (int i = 0; i < plan->count; ++i) {
         auto& [start, data] = starts[static_cast<std::size_t>(i)];
-        start.data = const_cast<SegmentData*>(data.get());
+        start.data = data.get();
         data->audioUsers.fetch_add(1);
         plan->starts[i] = start;
     }
