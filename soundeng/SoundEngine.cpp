@@ -43,6 +43,11 @@ void SoundEngine::StartOutput(const std::string& requested)
     }
     if (output == "offline")
         return;
+    if (output == "auto") {
+        // Looking for the desktop's audio system must not start a JACK server (libjack would, and
+        // take seconds to fail without a sound card); asked for by name, JACK may start.
+        setenv("JACK_NO_START_SERVER", "1", 0);
+    }
     if (output != "silent") {
         const std::vector<std::string> drivers = output == "auto" ? AutomaticDriverOrder() : std::vector{output};
         for (const std::string& driver : drivers) {
