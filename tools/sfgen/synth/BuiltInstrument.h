@@ -12,7 +12,4 @@ struct BuiltInstrument {
     Instrument instrument;
     std::vector<Sample> samples;
     std::map<int, std::string> noteTexts;  // MIDI note -> text shown for it
-    // Loudest 400 ms of the instrument's reference note or stroke, in LUFS at the samples' own scale;
-    // the assembler levels instruments against each other with it.
-    double referenceLoudness = 0.0;
 };

@@ -6,6 +6,7 @@
 
 #include "analysis/Measure.h"
 #include "synth/Dsp.h"
+#include "synth/Levels.h"
 #include "synth/NoteNames.h"
 #include "synth/Parallel.h"
 #include "synth/Rng.h"
@@ -19,7 +20,6 @@ struct Rendering {
     int root;
     RenderedNote note;
     int sampleRate = 0;
-    double loudness = 0.0;
 };
 
 void Render(const MelodicInstrument& recipe, Rendering& r) {
@@ -27,7 +27,8 @@ void Render(const MelodicInstrument& recipe, Rendering& r) {
     r.note = recipe.render(r.root, hz, sr, Rng::For(static_cast<std::uint64_t>(r.root), recipe.name.c_str()).Next());
     std::vector<float>& pcm = r.note.pcm;
     if (!r.note.looped)
-        TruncateWithFade(pcm, std::max<std::size_t>(AudibleLength(pcm, sr, -60.0), static_cast<std::size_t>(0.2 * sr)), 0.05, sr);
+        TruncateWithFade(pcm, std::max<std::size_t>(AudibleLength(pcm, sr, -60.0), static_cast<std::size_t>(0.2 * sr)),
+                         AudibleLength(pcm, sr, -60.0) >= pcm.size() ? recipe.tailFadeSeconds : 0.05, sr);
 
     // Trim the pitch: a player plays the sample at its stored rate, so storing the rate a little off
     // moves the pitch by exactly the measured error.
@@ -43,11 +44,8 @@ void Render(const MelodicInstrument& recipe, Rendering& r) {
     if (measured <= 0.0) throw std::runtime_error(recipe.name + ": no pitch found in the rendering of note " + std::to_string(r.root));
     r.sampleRate = static_cast<int>(std::lround(sr * hz / measured));
 
-    const Loudness loudness = MeasureLoudness(pcm.data(), pcm.size(), sr);
-    const double gain = DbToGain(kNoteLoudness - loudness.momentaryMax);
-    for (float& v : pcm) v = static_cast<float>(v * gain);
-    if (!r.note.looped) LimitPeaks(pcm, kPeakCeiling, sr);  // loops are never peaky, and stay untouched
-    r.loudness = kNoteLoudness;
+    // Loops are never peaky, and stay untouched by a limiter.
+    LevelLoudness(pcm, sr, kNoteLoudness, r.note.looped ? 0.0 : kPeakCeiling);
 }
 
 }  // namespace
@@ -59,7 +57,6 @@ BuiltInstrument BuildMelodic(const MelodicInstrument& recipe, unsigned threads) 
 
     BuiltInstrument built;
     built.instrument.name = recipe.name;
-    built.referenceLoudness = kNoteLoudness;
     for (std::size_t i = 0; i < renderings.size(); ++i) {
         Rendering& r = renderings[i];
         Sample s;

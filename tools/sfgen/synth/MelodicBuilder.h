@@ -25,6 +25,8 @@ struct MelodicInstrument {
     int referenceNote = 61;
     double releaseSeconds = 0.3;
     bool sustains = false;  // looped: sounds as long as the key is held
+    // An unlooped rendering still sounding at its end fades out over this long instead of stopping.
+    double tailFadeSeconds = 0.05;
     // Where the pitch of an unlooped note is measured (looped notes are measured over their loop).
     double pitchFrom = 0.3, pitchSeconds = 1.0;
     int pitchHarmonics = 6;

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "analysis/Measure.h"
 #include "synth/Dsp.h"
+#include "synth/Levels.h"
 #include "synth/NoteNames.h"
 #include "synth/Parallel.h"
 #include "synth/Rng.h"
@@ -44,10 +44,7 @@ void Render(const PercussionKit& kit, Rendering& r) {
     const double sr = kit.sampleRate;
     std::vector<float> pcm = RenderStroke(head, hz, s.spec, sr, SeedFor(kit.name, s.note, r.offset));
     TruncateWithFade(pcm, std::max<std::size_t>(AudibleLength(pcm, sr, -60.0), static_cast<std::size_t>(0.05 * sr)), 0.03, sr);
-    const Loudness loudness = MeasureLoudness(pcm.data(), pcm.size(), sr);
-    const double gain = DbToGain(kStrokeLoudness + s.levelDb - loudness.momentaryMax);
-    for (float& v : pcm) v = static_cast<float>(v * gain);
-    LimitPeaks(pcm, kPeakCeiling, sr);
+    LevelLoudness(pcm, sr, kStrokeLoudness + s.levelDb, kPeakCeiling);
     r.sample.name = SampleName(kit.name, std::to_string(s.note) + (IsTunedNote(s.note) ? (r.offset >= 0 ? "+" : "") + std::to_string(r.offset) : ""));
     r.sample.pcm = std::move(pcm);
     r.sample.sampleRate = kit.sampleRate;
@@ -68,7 +65,6 @@ BuiltInstrument BuildPercussion(const PercussionKit& kit, unsigned threads) {
 
     BuiltInstrument built;
     built.instrument.name = kit.name;
-    built.referenceLoudness = kStrokeLoudness;
     for (const Rendering& r : renderings) {
         const int index = static_cast<int>(built.samples.size());
         built.samples.push_back(r.sample);

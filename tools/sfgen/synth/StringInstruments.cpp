@@ -22,10 +22,10 @@ struct ByPitch {
 struct StringVoice {
     double seconds = 5.0;
     ByPitch t60{6.0, 2.0, 65.0, 1000.0};
-    double damping = 0.1;
+    ByPitch damping{0.1, 0.1, 65.0, 1000.0};
     int stiffnessSections = 0;
     double stiffness = -0.15;
-    double jawari = 0.0;      // termination travel as a fraction of the string's length
+    ByPitch jawari{0.0, 0.0, 65.0, 1000.0};  // termination travel as a fraction of the string's length
     double jawariScale = 0.3;
     // Excitation: a pluck (shape) or, with hammerSeconds > 0, a hammer's push.
     double position = 0.2;    // from the bridge, fraction of the length
@@ -52,15 +52,15 @@ RenderedNote RenderString(const StringVoice& v, double hz, double sampleRate, st
         p.hz = hz * std::pow(2.0, cents / 1200.0);
         p.sampleRate = sampleRate;
         p.t60 = v.t60.At(hz);
-        p.damping = v.damping;
+        p.damping = v.damping.At(hz);
         p.stiffnessSections = v.stiffnessSections;
         p.stiffness = v.stiffness;
         auto s = std::make_unique<WaveguideString>(p);
         const double length = static_cast<double>(s->Length());
-        if (jawari && v.jawari > 0.0) {
+        if (jawari && v.jawari.At(hz) > 0.0) {
             // The displacement near the bridge scales with the pluck's slope there.
             p.jawariProbe = std::max(2, static_cast<int>(length / 60.0));
-            p.jawariSamples = v.jawari * length;
+            p.jawariSamples = v.jawari.At(hz) * length;
             p.jawariScale = v.jawariScale * p.jawariProbe / (v.position * length);
             s = std::make_unique<WaveguideString>(p);
         }
@@ -124,13 +124,15 @@ MelodicInstrument Tanpura(const std::string& name, bool female) {
     v.seconds = 6.5;
     // The female tanpura is smaller: lighter strings, a shorter ring and a brighter gourd.
     v.t60 = female ? ByPitch{13.0, 6.5, 98.0, 700.0} : ByPitch{16.0, 7.0, 65.0, 420.0};
-    v.damping = 0.03;
-    v.jawari = 0.011;
+    // Little damping lets the buzz live; higher strings need more, or the bridge would keep feeding
+    // their upper partials for ever.
+    v.damping = female ? ByPitch{0.04, 0.12, 98.0, 700.0} : ByPitch{0.03, 0.12, 65.0, 420.0};
+    v.jawari = female ? ByPitch{0.011, 0.006, 98.0, 700.0} : ByPitch{0.011, 0.006, 65.0, 420.0};
     v.jawariScale = 0.3;
     v.position = 0.3;   // plucked with the finger pad, a third of the way from the bridge
     v.width = 0.06;
     v.secondPlaneCents = 0.9;
-    v.secondPlaneLevel = 0.25;
+    v.secondPlaneLevel = 0.15;
     const double g = female ? 1.25 : 1.0;
     v.body = {{160 * g, 3.0, 0.55}, {420 * g, 4.0, 0.45}, {1100 * g, 3.0, 0.35}, {2500 * g, 2.5, 0.25}};
     v.bodyDry = 0.7;
@@ -148,6 +150,7 @@ MelodicInstrument Tanpura(const std::string& name, bool female) {
     }
     m.referenceNote = female ? 61 : 49;
     m.releaseSeconds = 2.5;  // the player lets the string ring; the next pluck takes over
+    m.tailFadeSeconds = 2.0;
     m.pitchFrom = 1.0;
     m.pitchSeconds = 2.0;
     return m;
@@ -157,8 +160,8 @@ MelodicInstrument Sitar(const std::string& name) {
     StringVoice v;
     v.seconds = 5.0;
     v.t60 = {6.0, 2.2, 90.0, 1100.0};
-    v.damping = 0.05;
-    v.jawari = 0.016;  // the sitar's wide flat bridge buzzes more than the tanpura's
+    v.damping = {0.05, 0.15, 90.0, 1100.0};
+    v.jawari = {0.013, 0.007, 90.0, 1100.0};  // the sitar's wide flat bridge buzzes more than the tanpura's
     v.jawariScale = 0.25;
     v.position = 0.12;  // the wire plectrum plucks near the gourd end
     v.width = 0.008;
@@ -177,6 +180,7 @@ MelodicInstrument Sitar(const std::string& name) {
     m.labelHi = 86;
     m.referenceNote = 61;
     m.releaseSeconds = 0.8;
+    m.tailFadeSeconds = 1.0;
     m.pitchFrom = 0.8;
     m.pitchSeconds = 1.5;
     return m;
@@ -186,7 +190,7 @@ MelodicInstrument Sarod(const std::string& name) {
     StringVoice v;
     v.seconds = 3.5;
     v.t60 = {3.5, 1.3, 80.0, 1000.0};
-    v.damping = 0.08;
+    v.damping = {0.08, 0.08, 80.0, 1000.0};
     v.stiffnessSections = 2;  // thick steel strings: slightly stretched partials
     v.stiffness = -0.12;
     v.position = 0.08;  // the coconut-shell plectrum plucks close to the bridge
@@ -216,7 +220,7 @@ MelodicInstrument Santoor(const std::string& name) {
     StringVoice v;
     v.seconds = 4.5;
     v.t60 = {7.0, 2.5, 100.0, 1500.0};
-    v.damping = 0.12;
+    v.damping = {0.12, 0.12, 100.0, 1500.0};
     v.stiffnessSections = 1;
     v.stiffness = -0.08;
     v.position = 0.13;
@@ -236,6 +240,7 @@ MelodicInstrument Santoor(const std::string& name) {
     m.labelHi = 93;
     m.referenceNote = 61;
     m.releaseSeconds = 1.5;  // santoor strings have no dampers
+    m.tailFadeSeconds = 1.0;
     m.pitchFrom = 0.4;
     m.pitchSeconds = 1.2;
     return m;
@@ -245,7 +250,7 @@ MelodicInstrument Swarmandal(const std::string& name) {
     StringVoice v;
     v.seconds = 5.0;
     v.t60 = {8.0, 3.0, 130.0, 2000.0};
-    v.damping = 0.06;
+    v.damping = {0.06, 0.06, 130.0, 2000.0};
     v.position = 0.1;  // plucked with a finger plectrum near the end of the string
     v.width = 0.01;
     v.secondPlaneCents = 0.8;
@@ -263,6 +268,7 @@ MelodicInstrument Swarmandal(const std::string& name) {
     m.labelHi = 96;
     m.referenceNote = 61;
     m.releaseSeconds = 2.0;
+    m.tailFadeSeconds = 1.0;
     m.pitchFrom = 0.4;
     m.pitchSeconds = 1.2;
     return m;

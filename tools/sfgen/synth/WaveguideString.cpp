@@ -20,6 +20,12 @@ double AllpassDelay(double c, double w) {
     return -phase / w;
 }
 
+// The DC blocker (1 + r)/2 (1 - z^-1) / (1 - r z^-1), scaled so that no frequency gains: its response.
+std::complex<double> LoopDcBlockerResponse(double r, double w) {
+    const std::complex<double> z = std::polar(1.0, -w);
+    return 0.5 * (1.0 + r) * (1.0 - z) / (1.0 - r * z);
+}
+
 // Loop gain per period so that the fundamental falls 60 dB in t60, split into the low pass's DC gain.
 double LossGain(double a, double w, double hz, double t60) {
     const double perPeriod = std::pow(10.0, -3.0 / (t60 * hz));
@@ -39,6 +45,12 @@ WaveguideString::WaveguideString(const StringParams& params) : m_p(params) {
     double filterDelay = LowPassDelay(m_lossCoeff, w);
     m_allpassState.assign(static_cast<std::size_t>(std::max(0, m_p.stiffnessSections)), 0.0);
     filterDelay += m_p.stiffnessSections * AllpassDelay(m_p.stiffness, w);
+    if (m_p.jawariSamples > 0.0) {
+        m_dcCoeff = 1.0 - kTwoPi * 3.0 / m_p.sampleRate;
+        const std::complex<double> h = LoopDcBlockerResponse(m_dcCoeff, w);
+        filterDelay += -std::arg(h) / w;  // negative: it leads
+        m_lossGain = std::min(m_lossGain / std::abs(h), 0.9995);
+    }
     // Round trip: twice the line, one sample for each reflection, the nut's filters and a fractional
     // all-pass of 0.5..1.5 samples.
     // The jawari's sections add 1.5 samples each at rest, less about half the range while it buzzes.
@@ -100,6 +112,12 @@ double WaveguideString::NutReflection(double in) {
     if (m_extraDelay) std::swap(v, m_extraState);
     m_lossState = m_lossGain * (1.0 - m_lossCoeff) * v + m_lossCoeff * m_lossState;
     v = m_lossState;
+    if (m_dcCoeff > 0.0) {
+        const double y = 0.5 * (1.0 + m_dcCoeff) * (v - m_dcIn) + m_dcCoeff * m_dcOut;
+        m_dcIn = v;
+        m_dcOut = y;
+        v = y;
+    }
     for (double& s : m_allpassState) {
         const double y = m_p.stiffness * v + s;
         s = v - m_p.stiffness * y;

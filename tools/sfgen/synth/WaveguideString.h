@@ -63,6 +63,9 @@ private:
     };
     std::vector<Section> m_jawari;
     double m_jawariShift = 0.0;  // current shortening of the string, 0..jawariSamples
+    // The one-sided bridge pushes the string's mean position: a slow DC blocker in the loop takes
+    // that out again (its phase at the fundamental is counted in the tuning).
+    double m_dcCoeff = 0.0, m_dcIn = 0.0, m_dcOut = 0.0;
 };
 
 // A lightly damped string that only listens: sympathetic strings of sitar, sarod and sarangi. Driven
