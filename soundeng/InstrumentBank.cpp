@@ -2,7 +2,7 @@
 
 #include "interfaces/sharedtab/Instruments.h"
 #include "interfaces/sharedtab/SampleSets.h"
-#include "soundeng/EngineMessages.h"
+#include "interfaces/framework/Messages.h"
 
 #include <sys/stat.h>
 
@@ -110,7 +110,7 @@ InstrumentBank::Resolution InstrumentBank::Resolve(int program)
     if (!m_reportedMissing[setName]) {
         m_reportedMissing[setName] = true;
         const std::string name = record ? record->name : "program " + std::to_string(program);
-        ShowEngineWarning("No sample set can sound the instrument \"" + name + "\": \"" + setName +
+        ShowText(0, "No sample set can sound the instrument \"" + name + "\": \"" + setName +
                           "\" was not found in " + m_settings.sampleFolder +
                           " and no General MIDI SoundFont is installed. The instrument will be silent.");
     }
@@ -129,7 +129,7 @@ InstrumentBank::SampleSet* InstrumentBank::Load(const std::string& path, bool re
     set.id = m_synth.LoadSampleSet(path, &error);
     if (set.id < 0 && reportFailure && !set.reported) {
         set.reported = true;
-        ShowEngineWarning("The sample set " + path + " is damaged and cannot be used (" + error +
+        ShowText(0, "The sample set " + path + " is damaged and cannot be used (" + error +
                           "). Its instruments sound from a General MIDI SoundFont where one is installed, "
                           "otherwise they are silent.");
     }
