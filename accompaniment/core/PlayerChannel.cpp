@@ -90,6 +90,17 @@ void PlayerChannel::ForgetContent()
     ClearTracks();
 }
 
+void PlayerChannel::ChooseNoFile()
+{
+    m_settings->m_filePath.clear();
+    m_info.m_title = "None";
+    m_info.m_author.clear();
+    m_info.m_taalName.clear();
+    m_info.m_numTracks = 0;
+    ClearTracks();
+    m_playLength = 0;
+}
+
 int PlayerChannel::ComputePlayLength()
 {
     if (m_info.m_loopEnd != 0) {

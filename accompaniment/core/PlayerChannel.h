@@ -42,6 +42,9 @@ public:
     // kMinLoopTicks and were replaced by whole-segment looping (both 0, also in the record).
     bool ApplyLoopPoints(PlayerEngine& engine, int slot);
     void ClearTracks() { m_tracks.clear(); }
+    // The channel plays nothing: no file, and an information record that says so (title "None", no
+    // author, taal or tracks).
+    void ChooseNoFile();
 
     int m_playLength = 0;
     CVLFileHeader m_fileHeader{kCompositionVersion};

@@ -57,6 +57,8 @@ std::string DefaultRootFolder()
 
 std::string PlayerOptionsPath() { return UserConfigDir() + std::string(LoadString(kOptionsFileString)); }
 
+std::string HelpIndexPage() { return BundledDataDir() + "help/index.html"; }
+
 std::string InstrumentPicturePath(int instrument)
 {
     const bool hasOwnPicture = instrument == 11 || instrument == 12 || instrument == 20;

@@ -19,6 +19,9 @@ std::string DefaultRootFolder();
 // "Sangat.opt" in the user's config folder.
 std::string PlayerOptionsPath();
 
+// The first page of the help: BundledDataDir() + "help/index.html".
+std::string HelpIndexPage();
+
 // The picture of an instrument: its own for the tanpura, harmonium and tabla, otherwise the picture
 // of an instrument without one of its own.
 std::string InstrumentPicturePath(int instrument);

@@ -3,6 +3,8 @@
 
 #include "SangatTestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include "accompaniment/core/ChannelInfoText.h"
 #include "accompaniment/core/KeyShift.h"
 #include "accompaniment/core/PlayerChannel.h"

@@ -4,6 +4,8 @@
 
 #include "SangatTestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include "accompaniment/core/CompositionList.h"
 #include "accompaniment/core/PlayerFolders.h"
 #include "accompaniment/core/PrivateTempFolder.h"

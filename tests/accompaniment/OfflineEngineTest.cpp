@@ -3,6 +3,8 @@
 
 #include "SangatTestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include "accompaniment/core/MusicManagerEngine.h"
 #include "accompaniment/core/SangatDoc.h"
 #include "soundeng/EngineCore.h"

@@ -12,8 +12,6 @@
 #include "scorekit/taal/Taal.h"
 #include "tools/contentgen/TaalFileWriter.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdlib>

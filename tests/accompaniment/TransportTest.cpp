@@ -3,6 +3,8 @@
 
 #include "SangatTestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include "accompaniment/core/SangatDoc.h"
 #include "accompaniment/core/VolumeScale.h"
 #include "scorekit/midi/SmfReader.h"
