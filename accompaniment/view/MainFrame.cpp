@@ -35,6 +35,7 @@ CMainFrame::CMainFrame(CSangatApp& app, CSangatView* view) : m_app(app), m_view(
     m_toolBar->setObjectName(QStringLiteral("toolbar"));
     m_toolBar->setIconSize(QSize(22, 22));
     addToolBar(Qt::TopToolBarArea, m_toolBar);
+    statusBar()->setSizeGripEnabled(false); // the window is as large as its form
     statusBar()->showMessage(tr("Ready"));
     BuildMenus();
 

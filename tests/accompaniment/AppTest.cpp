@@ -132,6 +132,8 @@ private slots:
         QVERIFY(m_app->OnFileNew());
         QCOMPARE(m_app->Document().Settings().m_key, std::uint8_t{1});
         QCOMPARE(m_app->Document().GetTitle(), std::string("Untitled"));
+        // Without an options file a new accompaniment looks in the user's copy of the compositions.
+        QCOMPARE(m_app->Document().Settings().m_rootFolder, UserRootFolder());
         QVERIFY(m_app->MainFrame().windowTitle().startsWith(QStringLiteral("Untitled")));
         QVERIFY(m_messages->UnusedAnswers() == 0);
     }

@@ -109,6 +109,24 @@ TEST_F(TransportTest, StartPlaysThePercussionAlignedToTheMelodyAndTheTanpuraOnIt
     EXPECT_EQ(engine.Slot(1).loopPoints, std::pair(0, 6144)); // the taal's cycle
 }
 
+TEST_F(TransportTest, TwoTanpuraChannelsShareTheSecondPerformance)
+{
+    doc.Channel(1).Settings().m_kind = kModeTanpura;
+    WriteSimpleComposition(folder.File("drone80.vlc"), Info(80.0f), 11, 0, {{0, 6144, 48}});
+    Choose(1, "drone80.vlc");
+    doc.Channel(1).Settings().m_tempo = 40.0;
+    doc.Channel(2).Settings().m_tempo = 160.0;
+    transport.StartPlayback();
+    EXPECT_EQ(engine.Slot(1).starts, std::vector{StartAs::Primary});
+    EXPECT_EQ(engine.Slot(2).starts, std::vector{StartAs::AlignedSecondary});
+    EXPECT_TRUE(engine.Slot(1).secondPerformance);
+    EXPECT_EQ(transport.BaseTempo2(), 80.0f); // the first of them started
+    EXPECT_FLOAT_EQ(engine.masterTempo[1], 2.0f); // the last applied before its start: 160 / 80
+    transport.ApplyChannelTempo(1);
+    EXPECT_FLOAT_EQ(engine.masterTempo[1], 0.5f); // either one's tempo sets the performance's
+    EXPECT_EQ(transport.ReferenceSlot(), 0);
+}
+
 TEST_F(TransportTest, AFailedPreparationOrStartLeavesThePlayerStopped)
 {
     engine.failCreate = true;
