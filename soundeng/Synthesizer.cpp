@@ -9,6 +9,10 @@
 
 namespace {
 
+// FluidSynth's default gain of 0.2 leaves the suite's instruments some 20 dB below full scale; at
+// 0.8 a tabla theka with lehra and drone peaks near -8 dBFS, with room left for loud passages.
+constexpr double kSynthGain = 0.8;
+
 thread_local bool t_audioThread = false;
 thread_local std::string t_lastError;
 
@@ -66,6 +70,7 @@ Synthesizer::Synthesizer(const SynthSettings& settings)
     fluid_settings_setint(m_settings, "synth.polyphony", settings.polyphony);
     fluid_settings_setint(m_settings, "synth.cpu-cores", 1);
     fluid_settings_setint(m_settings, "synth.dynamic-sample-loading", 0);
+    fluid_settings_setnum(m_settings, "synth.gain", kSynthGain);
     m_synth = new_fluid_synth(m_settings);
     if (!m_synth) {
         delete_fluid_settings(m_settings);
