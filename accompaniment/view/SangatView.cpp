@@ -70,7 +70,8 @@ QToolButton* TransportButton(QWidget* parent, const QString& icon, const QString
     return button;
 }
 
-// Applies a number edit's value when the user steps it or finishes typing in it.
+// Applies a number edit's value when the user steps it or finishes typing in it (Enter, or leaving
+// the field); `apply` acts only on a value that differs from the one stored.
 template <typename Apply>
 void OnNumberSet(CNumEdit* edit, QObject* context, Apply apply)
 {
@@ -219,17 +220,19 @@ QWidget* CSangatView::BuildSettings()
     });
     OnNumberSet(m_tempo, this, [this](double value) {
         const auto tempo = static_cast<float>(value);
-        if (tempo != m_document.Settings().m_tempo)
-            MarkModified();
+        if (tempo == m_document.Settings().m_tempo)
+            return;
         m_document.Settings().m_tempo = tempo;
         m_transport.ApplyTempo();
+        MarkModified();
     });
     auto storeInt = [this](std::int32_t AccompanimentDocument::*field) {
         return [this, field](double value) {
             const auto number = static_cast<std::int32_t>(value);
-            if (m_document.Settings().*field != number)
-                MarkModified();
+            if (m_document.Settings().*field == number)
+                return;
             m_document.Settings().*field = number;
+            MarkModified();
         };
     };
     OnNumberSet(m_tempoStep, this, storeInt(&AccompanimentDocument::m_tempoStep));
@@ -267,16 +270,18 @@ void CSangatView::ConnectChannel(int index)
     connect(panel.browse, &QPushButton::clicked, this, [this, index] { BrowseForComposition(index); });
     OnNumberSet(panel.volume, this, [this, index, settings](double value) {
         const auto volume = static_cast<std::uint8_t>(value);
-        if (settings().m_volume != volume)
-            MarkModified();
+        if (settings().m_volume == volume)
+            return;
         settings().m_volume = volume;
         m_transport.ApplyChannelVolume(index);
+        MarkModified();
     });
     OnNumberSet(panel.tempo, this, [this, index, settings](double value) {
-        if (settings().m_tempo != value)
-            MarkModified();
+        if (settings().m_tempo == value)
+            return;
         settings().m_tempo = value;
         m_transport.ApplyChannelTempo(index);
+        MarkModified();
     });
     panel.kind->setToolTip(tr("The role of the channel"));
     panel.enable->setToolTip(tr("The channel takes part in playing"));
