@@ -51,7 +51,9 @@ int main(int argc, char* argv[])
         }
         QTimer::singleShot(0, &app, [&app] { app.View().PlayStopCommand(); });
         QTimer::singleShot(static_cast<int>(seconds * 1000), &app, [&app, &played] {
-            played = app.View().Transport().State() == PlayerTransport::PlayState::Playing;
+            // Playing, and the beats have been counted as they went by.
+            const PlayerTransport& transport = app.View().Transport();
+            played = transport.State() == PlayerTransport::PlayState::Playing && transport.ShownBeat() > 0;
             app.Document().SetModifiedFlag(false); // a timed run never asks to save
             app.MainFrame().close();
         });
@@ -59,7 +61,7 @@ int main(int argc, char* argv[])
     const int result = application.exec();
     app.ExitInstance();
     if (result == 0 && parser.isSet(playFor) && !played) {
-        std::fputs("sangat: the accompaniment was not playing\n", stderr);
+        std::fputs("sangat: the accompaniment was not playing, or no beat was counted\n", stderr);
         return 3;
     }
     return result;
