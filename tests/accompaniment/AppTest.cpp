@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QTest>
@@ -150,6 +151,20 @@ private slots:
             if (action->isVisible() && action->text().startsWith(QLatin1Char('&')) && action->data().isValid())
                 menu << action->text();
         QCOMPARE(menu, (QStringList{"&1 Morning.vla", "&2 Evening.vla"}));
+    }
+
+    void temporaryFilesLiveInAPrivateFolderUntilExit()
+    {
+        m_app->View().PlayStopCommand();
+        const QFileInfo file(Q(m_app->View().Transport().TempMidiPath(0)));
+        QVERIFY(file.exists());
+        QCOMPARE(file.fileName(), QStringLiteral("~sangat0.tmp"));
+        QVERIFY(file.absolutePath().startsWith(QDir::tempPath()));
+        QCOMPARE(QFileInfo(file.absolutePath()).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+                 QFileDevice::Permissions{QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner});
+        m_app->ExitInstance();
+        m_app.reset();
+        QVERIFY(!QFileInfo::exists(file.absolutePath()));
     }
 
     void optionsAreWrittenAtExit()
