@@ -1,9 +1,15 @@
 #include "EngineFactory.h"
 
-#include "composer/engine/SilentEngine.h"
+#include "composer/engine/VLAudioEngine.h"
+#include "soundeng/VLAudio.h"
 
-std::unique_ptr<ComposerEngine> CreateComposerEngine(bool)
+#include <exception>
+
+std::unique_ptr<ComposerEngine> CreateComposerEngine(bool useReverb)
 {
-    // The sound engine is not part of this build yet: the composer edits without sound.
-    return std::make_unique<SilentEngine>();
+    try {
+        return std::make_unique<VLAudioEngine>(std::make_unique<CVLAudio>(useReverb ? 1 : 0));
+    } catch (const std::exception&) {
+        return nullptr;
+    }
 }

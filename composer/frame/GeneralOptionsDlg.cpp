@@ -80,8 +80,12 @@ CGeneralOptionsDlg::CGeneralOptionsDlg(QWidget* parent, ComposerOptions& options
     m_horizontalZoom->SetNumber(options.m_horizontalZoom);
     m_verticalZoom->SetRange(ComposerOptions::kMinVerticalZoom, ComposerOptions::kMaxVerticalZoom);
     m_verticalZoom->SetNumber(options.m_verticalZoom);
-    connect(m_duration, &CTimeEdit::textValidated, this,
-            [this](bool valid) { SetError(valid ? QString() : Resource(kInvalidTimeString)); });
+    connect(m_duration, &CTimeEdit::textValidated, this, [this](bool valid) {
+        if (valid)
+            SetValid();
+        else
+            SetInvalid(Resource(kInvalidTimeString));
+    });
     SetTimeScale(768, 3072);
 }
 

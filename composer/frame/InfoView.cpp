@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -112,7 +113,8 @@ CInfoView::CInfoView(CVLDoc& document, PlaybackSettings& playback, QWidget* pare
     connect(m_tanpuraTempo, &QLineEdit::editingFinished, this,
             [this] { OnTempoEdited(m_tanpuraTempo, GetDocument()->GetInfo().m_tanpuraTempo, true); });
     connect(m_taal, &QComboBox::activated, this, &CInfoView::OnTaalChosen);
-    connect(m_taal->lineEdit(), &QLineEdit::returnPressed, this, &CInfoView::OnTaalEntered);
+    // Enter in the taal's text is the view's alone: the list would otherwise take the text as an item.
+    m_taal->lineEdit()->installEventFilter(this);
     connect(m_key, &CNoteEdit::textValidated, this, &CInfoView::OnKeyChecked);
 
     Fill();
@@ -195,6 +197,18 @@ void CInfoView::OnTempoEdited(QLineEdit* edit, float& tempo, bool leaving)
     m_filling = true;
     edit->setText(TempoText(tempo));
     m_filling = false;
+}
+
+bool CInfoView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_taal->lineEdit() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            OnTaalEntered();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void CInfoView::OnTaalChosen(int index)

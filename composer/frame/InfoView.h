@@ -41,6 +41,9 @@ public:
     CNoteEdit* KeyEdit() const { return m_key; }
     QPlainTextEdit* CommentsEdit() const { return m_comments; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void Fill();
     void SelectRecordTaal();

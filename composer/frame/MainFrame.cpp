@@ -51,7 +51,7 @@ CMainFrame::CMainFrame(CVLApp& app, bool showSplash) : m_app(app), m_mdiArea(new
 {
     InitComposerResources();
     setWindowTitle(QStringLiteral("Velora"));
-    setWindowIcon(QIcon(QStringLiteral(":/composer/velora.svg")));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/composer/velora.svg")));
     setCentralWidget(m_mdiArea);
     m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -379,9 +379,27 @@ CChildFrame* CMainFrame::CreateChildWindow(WindowKind kind, CVLDoc& document)
         return nullptr;
     }
     m_mdiArea->addSubWindow(child);
+    PlaceChild(*child);
     child->show();
     UpdateCommands();
     return child;
+}
+
+void CMainFrame::PlaceChild(CChildFrame& child)
+{
+    // The information window keeps the top left corner; the others open below it, as wide as the
+    // area allows.
+    const QSize area = m_mdiArea->viewport()->size();
+    if (child.Kind() == WindowKind::FileInfo) {
+        child.move(0, 0);
+        return;
+    }
+    int top = 0;
+    if (const CChildFrame* info = FindChild(WindowKind::FileInfo); info && info != &child)
+        top = info->geometry().bottom() + 1;
+    if (top + child.height() > area.height())
+        top = std::max(0, area.height() - child.height());
+    child.setGeometry(0, top, std::max(std::min(child.width(), area.width()), child.minimumWidth()), child.height());
 }
 
 void CMainFrame::ActivateWindowKind(WindowKind kind)

@@ -64,6 +64,7 @@ private:
     void Bind(int id, std::function<void()> handler) { m_handlers[id] = std::move(handler); }
     CChildFrame* ActiveChild() const;
     CChildFrame* FindChild(WindowKind kind) const;
+    void PlaceChild(CChildFrame& child);
     QMenu* AddMenu(const QString& title, std::initializer_list<int> ids);
     void UpdateTitle();
 

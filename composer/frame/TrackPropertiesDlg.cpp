@@ -143,7 +143,10 @@ void CTrackPropertiesDlg::Check()
         m_errorBits |= kBadTransposition;
         error = Resource(kKeyNotIntegerString);
     }
-    SetError(m_errorBits == 0 ? QString() : error);
+    if (m_errorBits == 0)
+        SetValid();
+    else
+        SetInvalid(error);
 }
 
 void CTrackPropertiesDlg::OnChannelTyped(const QString& text)

@@ -23,11 +23,20 @@ CValidatingDialog::CValidatingDialog(QWidget* parent, const QString& title)
 
 QPushButton* CValidatingDialog::OkButton() const { return m_buttons->button(QDialogButtonBox::Ok); }
 
-void CValidatingDialog::SetError(const QString& error)
+void CValidatingDialog::SetValid()
 {
-    m_errorText = error;
-    OkButton()->setEnabled(error.isEmpty());
-    OkButton()->setToolTip(error);
+    m_valid = true;
+    m_errorText.clear();
+    OkButton()->setEnabled(true);
+    OkButton()->setToolTip(QString());
+}
+
+void CValidatingDialog::SetInvalid(const QString& reason)
+{
+    m_valid = false;
+    m_errorText = reason;
+    OkButton()->setEnabled(false);
+    OkButton()->setToolTip(reason);
 }
 
 QString CValidatingDialog::Resource(int id)

@@ -15,6 +15,7 @@ public:
     QPushButton* OkButton() const;
     // The reason OK is disabled; empty while every entry is valid.
     const QString& ErrorText() const { return m_errorText; }
+    bool IsValid() const { return m_valid; }
 
 protected:
     CValidatingDialog(QWidget* parent, const QString& title);
@@ -22,8 +23,10 @@ protected:
     // The dialog's fields, one labelled row each, above the buttons.
     QFormLayout* Fields() const { return m_fields; }
     QDialogButtonBox* Buttons() const { return m_buttons; }
-    // Empty `error`: OK enabled without a tooltip; otherwise OK disabled with `error` as its tooltip.
-    void SetError(const QString& error);
+    // OK enabled without a tooltip.
+    void SetValid();
+    // OK disabled, with `reason` as its tooltip.
+    void SetInvalid(const QString& reason);
     // The text of string resource `id`.
     static QString Resource(int id);
 
@@ -31,4 +34,5 @@ private:
     QFormLayout* m_fields;
     QDialogButtonBox* m_buttons;
     QString m_errorText;
+    bool m_valid = true;
 };

@@ -54,11 +54,11 @@ CSlideDlg::CSlideDlg(QWidget* parent, int ticksPerMeasure)
     m_time->setToolTip(tr("Measures:Beats:Ticks; a leading - shifts earlier"));
     connect(m_time, &CTimeEdit::textValidated, this, [this](bool valid) {
         if (!valid) {
-            SetError(Resource(kInvalidTimeString));
+            SetInvalid(Resource(kInvalidTimeString));
             return;
         }
         m_shift = m_time->GetTime();
-        SetError({});
+        SetValid();
     });
     m_time->SetTime(0);
     connect(this, &QDialog::accepted, this, [this] { m_shift = m_time->GetTime(); });
@@ -70,11 +70,11 @@ CGoToTimeDlg::CGoToTimeDlg(QWidget* parent, int ticksPerMeasure, int time)
     Fields()->addRow(tr("&Go to time"), WithUnit(m_time, QStringLiteral("mm:bb:ttt")));
     connect(m_time, &CTimeEdit::textValidated, this, [this](bool valid) {
         if (!valid) {
-            SetError(Resource(kInvalidTimeString));
+            SetInvalid(Resource(kInvalidTimeString));
             return;
         }
         m_result = m_time->GetTime();
-        SetError({});
+        SetValid();
     });
     m_time->SetTime(time);
 }
@@ -87,7 +87,10 @@ CTimeStretchDlg::CTimeStretchDlg(QWidget* parent) : CValidatingDialog(parent, tr
     m_number->SetDecimals(2);
     connect(m_number, &CNumEdit::textValidated, this, [this] {
         const std::optional<double> typed = m_number->TypedNumber();
-        SetError(typed && *typed >= 1.0 && *typed <= 10000.0 ? QString() : Resource(kInvalidStretchString));
+        if (typed && *typed >= 1.0 && *typed <= 10000.0)
+            SetValid();
+        else
+            SetInvalid(Resource(kInvalidStretchString));
     });
     m_number->SetNumber(100);
     connect(this, &QDialog::accepted, this, [this] { m_percentage = static_cast<float>(m_number->GetNumber()); });
@@ -176,8 +179,10 @@ void CFindNoteDlg::EnableTimes()
 
 void CFindNoteDlg::CheckTimes()
 {
-    const bool valid = m_startTime->IsTimeValid() && m_endTime->IsTimeValid();
-    SetError(valid ? QString() : Resource(kInvalidTimeString));
+    if (m_startTime->IsTimeValid() && m_endTime->IsTimeValid())
+        SetValid();
+    else
+        SetInvalid(Resource(kInvalidTimeString));
 }
 
 void CFindNoteDlg::accept()
