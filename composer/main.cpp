@@ -4,7 +4,6 @@
 #include "composer/document/VLApp.h"
 #include "composer/engine/EngineFactory.h"
 #include "composer/frame/MessageBoxSink.h"
-#include "interfaces/framework/UserLibrary.h"
 
 #include <QApplication>
 
@@ -13,7 +12,6 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velora"));
     QApplication::setApplicationVersion(QStringLiteral(VELORA_VERSION));
-    SeedUserPartsLibrary(); // the user's own parts library, copied from the bundled one on the first run
     MessageBoxSink messages;
     CVLApp app(&CreateComposerEngine);
     if (!app.InitInstance(application.arguments().mid(1)))

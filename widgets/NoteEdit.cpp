@@ -10,10 +10,12 @@ CNoteEdit::CNoteEdit(QWidget* parent) : CFieldSpinBox(parent)
     SetValue(60);
 }
 
-void CNoteEdit::SetNoteRange(int minimum, int maximum) { SetRange(minimum, std::min(maximum, kNoNote - 1)); }
+void CNoteEdit::SetNoteRange(int minimum, int maximum) { SetRange(minimum, std::min(maximum, kNoNote)); }
 
 std::optional<double> CNoteEdit::Parse(const QString& text) const
 {
+    if (text.trimmed().isEmpty())
+        return Maximum() >= kNoNote ? std::optional<double>(kNoNote) : std::nullopt;
     const int note = Name2Note(text.toStdString());
     if (note == kNoNote)
         return std::nullopt;
@@ -22,7 +24,7 @@ std::optional<double> CNoteEdit::Parse(const QString& text) const
 
 QString CNoteEdit::Format(double value) const
 {
-    return QString::fromStdString(Note2Name(static_cast<MidiNote>(value)));
+    return value >= kNoNote ? QString() : QString::fromStdString(Note2Name(static_cast<MidiNote>(value)));
 }
 
 bool CNoteEdit::IsAllowedCharacter(QChar c) const

@@ -1,6 +1,7 @@
 #pragma once
 // A note field with spin arrows: the text is a note name such as "C#5" (Note2Name), the arrows step
 // one semitone. The value is the MIDI note of the last text that named one, kept inside the range.
+// A range that reaches 128 offers "no note" (any note, to a search) too: an empty text.
 
 #include "widgets/FieldSpinBox.h"
 
@@ -10,8 +11,7 @@ class CNoteEdit : public CFieldSpinBox {
 public:
     explicit CNoteEdit(QWidget* parent = nullptr);
 
-    // The notes the field may hold. Callers pass 0 to 128, the last being the "no note" number,
-    // which has no name: the field never goes beyond 127.
+    // The notes the field may hold, 0 to 128 at most.
     void SetNoteRange(int minimum, int maximum);
     void SetNote(int note) { SetValue(note); }
     int GetNote() const { return static_cast<int>(Value()); }
