@@ -2,10 +2,8 @@
 
 #include "interfaces/framework/DataPaths.h"
 #include "interfaces/framework/StringTable.h"
+#include "interfaces/framework/UserLibrary.h"
 #include "interfaces/sharedtab/Instruments.h"
-
-#include <filesystem>
-#include <unistd.h>
 
 namespace {
 
@@ -13,26 +11,6 @@ constexpr int kRootFolderString = 42062; // "Pre-composed Tracks/"
 constexpr int kOptionsFileString = 42137; // "Sangat.opt"
 
 std::string FolderName() { return std::string(LoadString(kRootFolderString)); }
-
-// Copies the bundled folder under a temporary name first, so that an interrupted copy never passes
-// for the user's folder.
-bool SeedUserRootFolder()
-{
-    namespace fs = std::filesystem;
-    const fs::path target = fs::path(UserRootFolder()).parent_path();
-    const fs::path partial = target.string() + ".partial-" + std::to_string(getpid());
-    std::error_code error;
-    if (!CreateFolders(target.parent_path().string()))
-        return false;
-    fs::copy(fs::path(BundledRootFolder()).parent_path(), partial, fs::copy_options::recursive, error);
-    if (!error)
-        fs::rename(partial, target, error);
-    if (error) {
-        fs::remove_all(partial, error);
-        return DirectoryExists(target.string()); // another process may have made it meanwhile
-    }
-    return true;
-}
 
 } // namespace
 
@@ -49,15 +27,10 @@ std::string BundledRootFolder() { return BundledDataDir() + FolderName(); }
 
 std::string DefaultRootFolder()
 {
-    const std::string user = UserRootFolder();
-    if (DirectoryExists(user) || !DirectoryExists(BundledRootFolder()))
-        return user;
-    return SeedUserRootFolder() ? user : BundledRootFolder();
+    return SeedUserPartsLibrary() == SeedResult::CopyFailed ? BundledRootFolder() : UserRootFolder();
 }
 
 std::string PlayerOptionsPath() { return UserConfigDir() + std::string(LoadString(kOptionsFileString)); }
-
-std::string HelpIndexPage() { return BundledDataDir() + "help/index.html"; }
 
 std::string InstrumentPicturePath(int instrument)
 {

@@ -12,15 +12,12 @@ std::string UserRootFolder();
 // The bundled compositions: BundledDataDir() + "Pre-composed Tracks/".
 std::string BundledRootFolder();
 // The default root folder of a new accompaniment. The first time it is asked for, the bundled
-// compositions are copied into UserRootFolder(), which is then the answer; when that copy cannot be
-// made the bundled folder serves as it is.
+// compositions are copied into UserRootFolder() (SeedUserPartsLibrary), which is then the answer; when
+// that copy cannot be made the bundled folder serves as it is.
 std::string DefaultRootFolder();
 
 // "Sangat.opt" in the user's config folder.
 std::string PlayerOptionsPath();
-
-// The first page of the help: BundledDataDir() + "help/index.html".
-std::string HelpIndexPage();
 
 // The picture of an instrument: its own for the tanpura, harmonium and tabla, otherwise the picture
 // of an instrument without one of its own.

@@ -5,10 +5,11 @@
 #include "SangatView.h"
 #include "accompaniment/core/PlayerEngine.h"
 #include "accompaniment/core/PlayerFolders.h"
-#include "accompaniment/core/PrivateTempFolder.h"
+#include "interfaces/framework/PrivateTempFolder.h"
 #include "accompaniment/core/SangatDoc.h"
 #include "interfaces/framework/DataPaths.h"
 #include "interfaces/framework/Messages.h"
+#include "interfaces/framework/UserLibrary.h"
 #include "interfaces/sharedtab/Instruments.h"
 
 #include <QDesktopServices>

@@ -1,4 +1,4 @@
-#include "accompaniment/core/PrivateTempFolder.h"
+#include "interfaces/framework/PrivateTempFolder.h"
 
 #include <cstdlib>
 #include <filesystem>

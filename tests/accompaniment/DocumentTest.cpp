@@ -8,12 +8,10 @@
 
 #include "accompaniment/core/CompositionList.h"
 #include "accompaniment/core/PlayerFolders.h"
-#include "accompaniment/core/PrivateTempFolder.h"
 #include "accompaniment/core/SangatDoc.h"
 #include "tests/support/RecordingMessageSink.h"
 #include "tests/support/TestInstruments.h"
 
-#include <sys/stat.h>
 
 using namespace sangattest;
 
@@ -159,20 +157,4 @@ TEST_F(DocumentTest, CompositionsOfAFolderAreItsComposerFilesSortedByPath)
     EXPECT_EQ(ListCompositions(tabla), (std::vector{tabla + "C.vlc", tabla + "a.tal", tabla + "b.vlp", tabla + "c.vlc"}));
     EXPECT_TRUE(ListCompositions(folder.Path() + "Sitar/").empty());
     EXPECT_EQ(CompositionDisplayName(tabla + "Tritaal theka.vlc"), "Tritaal theka");
-}
-
-TEST(PrivateTempFolderTest, IsTheUsersAloneAndGoesWithItsFiles)
-{
-    std::string path;
-    {
-        PrivateTempFolder temp("sangat-");
-        path = temp.Path();
-        ASSERT_FALSE(path.empty());
-        EXPECT_EQ(path.back(), '/');
-        struct stat info {};
-        ASSERT_EQ(stat(path.c_str(), &info), 0);
-        EXPECT_EQ(info.st_mode & 0777, 0700u);
-        WriteBytes(path + "~sangat0.tmp", {1, 2, 3});
-    }
-    EXPECT_FALSE(std::filesystem::exists(path));
 }
