@@ -181,3 +181,30 @@ TEST_F(OfflineEngineTest, ThreeChannelsStayOnTheSamAfterAHundredCycles)
     }
     transport->StopPlayback();
 }
+
+TEST_F(OfflineEngineTest, WindingStaysInsideTheLoopTheEngineReportsPositionsIn)
+{
+    CVLFileInfo info = Info(120.0f);
+    info.m_loopStart = 3072;
+    info.m_loopEnd = 9216; // two cycles after a first one played once
+    WriteSimpleComposition(folder.File("melody.vlc"), info, 12, 0, {{0, 9216, 60}});
+    Choose(0, "melody.vlc");
+    doc.Channel(1).Settings().m_enabled = 0;
+    doc.Channel(2).Settings().m_enabled = 0;
+    transport->StartPlayback();
+    // Eleven and a half beats at 120 beats per minute: near the loop's end, at tick 8832.
+    Play(static_cast<std::int64_t>(11.5 * 0.5 * kSampleRate));
+    transport->PausePlayback();
+    const int paused = transport->PausedPosition(0);
+    EXPECT_NEAR(paused, 8832, 160);
+    transport->Wind(PlayerTransport::kWindTicks);
+    EXPECT_EQ(transport->State(), PlayState::Playing);
+    transport->PausePlayback();
+    // Forward past the loop's end comes back in at its start, not before it.
+    EXPECT_EQ(transport->PausedPosition(0), paused + 1536 - 6144);
+    EXPECT_GE(transport->PausedPosition(0), 3072);
+    // Back past the loop's start goes round to its end.
+    transport->Wind(-2 * PlayerTransport::kWindTicks);
+    transport->PausePlayback();
+    EXPECT_EQ(transport->PausedPosition(0), paused - 1536);
+}
