@@ -9,22 +9,13 @@
 
 namespace {
 
-// Largest magnitude of J_m(j_mn r) over 0 <= r <= 1, so resting fingers damp each mode relative to
-// its own maximum.
-double ShapeMaximum(int m, double zero) {
-    double best = 0.0;
-    for (int i = 0; i <= 200; ++i) best = std::max(best, std::fabs(BesselJ(m, zero * i / 200.0)));
-    return best;
-}
-
 double Shape(const MembraneMode& mode, double radius, double* maximum) {
     if (mode.m < 0) {
         if (maximum) *maximum = 1.0;
         return 1.0;
     }
-    const double zero = BesselZero(mode.m, mode.n);
-    if (maximum) *maximum = ShapeMaximum(mode.m, zero);
-    return BesselJ(mode.m, zero * radius);
+    if (maximum) *maximum = BesselShapeMaximum(mode.m, mode.n);
+    return BesselJ(mode.m, BesselZero(mode.m, mode.n) * radius);
 }
 
 double Radiation(const DrumHead& head, int m) {

@@ -1,5 +1,6 @@
 #include "synth/Modal.h"
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <map>
@@ -73,4 +74,16 @@ double BesselZero(int m, int n) {
         x = x2;
         fx = f2;
     }
+}
+
+double BesselShapeMaximum(int m, int n) {
+    static std::mutex lock;
+    static std::map<std::pair<int, int>, double> cache;
+    const double zero = BesselZero(m, n);
+    const std::lock_guard<std::mutex> guard(lock);
+    const auto key = std::make_pair(m, n);
+    if (const auto it = cache.find(key); it != cache.end()) return it->second;
+    double best = 0.0;
+    for (int i = 0; i <= 200; ++i) best = std::max(best, std::fabs(BesselJ(m, zero * i / 200.0)));
+    return cache[key] = best;
 }

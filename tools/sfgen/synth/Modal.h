@@ -25,3 +25,6 @@ void AddPartials(std::vector<double>& out, std::size_t offset, const std::vector
 double BesselJ(int m, double x);
 // The n-th positive zero of J_m (n from 1).
 double BesselZero(int m, int n);
+// Largest magnitude of J_m(j_mn r) for 0 <= r <= 1, j_mn being BesselZero(m, n): the peak of the
+// membrane mode's radial shape.
+double BesselShapeMaximum(int m, int n);

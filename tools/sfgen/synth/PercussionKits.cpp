@@ -26,12 +26,12 @@ void AddHighModes(std::vector<MembraneMode>& modes, double stretch, double t60, 
 DrumHead LoadedHead(double t60Scale, std::uint64_t seed) {
     DrumHead head;
     head.modes = {
-        {0, 1, 1.000, 0.80}, {1, 1, 2.000, 1.70}, {2, 1, 2.997, 1.50}, {0, 2, 3.004, 0.55},
-        {3, 1, 3.996, 1.25}, {1, 2, 4.006, 0.65}, {4, 1, 4.995, 0.95}, {2, 2, 5.004, 0.50},
-        {0, 3, 5.014, 0.30}, {5, 1, 5.988, 0.70}, {3, 2, 6.040, 0.38}, {1, 3, 6.130, 0.28},
-        {6, 1, 6.930, 0.50}, {4, 2, 7.100, 0.30}, {2, 3, 7.350, 0.22}, {0, 4, 7.620, 0.15},
-        {7, 1, 7.880, 0.35}, {5, 2, 8.170, 0.22}, {3, 3, 8.520, 0.16}, {1, 4, 8.860, 0.12},
-        {8, 1, 8.840, 0.28},
+        {0, 1, 1.000, 0.95}, {1, 1, 2.000, 2.30}, {2, 1, 2.997, 2.00}, {0, 2, 3.004, 0.65},
+        {3, 1, 3.996, 1.70}, {1, 2, 4.006, 0.85}, {4, 1, 4.995, 1.30}, {2, 2, 5.004, 0.65},
+        {0, 3, 5.014, 0.36}, {5, 1, 5.988, 0.90}, {3, 2, 6.040, 0.48}, {1, 3, 6.130, 0.34},
+        {6, 1, 6.930, 0.62}, {4, 2, 7.100, 0.38}, {2, 3, 7.350, 0.26}, {0, 4, 7.620, 0.18},
+        {7, 1, 7.880, 0.42}, {5, 2, 8.170, 0.26}, {3, 3, 8.520, 0.19}, {1, 4, 8.860, 0.14},
+        {8, 1, 8.840, 0.33},
     };
     for (MembraneMode& m : head.modes) m.t60 *= t60Scale;
     AddHighModes(head.modes, 1.74, 0.25 * t60Scale, 9.0, seed);
@@ -138,7 +138,7 @@ StrokeSpec Rim() {
     StrokeSpec s;
     s.strikeRadius = 0.93;
     s.brightnessHz = 4000;
-    s.touches = {{0.50, 0.25, 45.0}};
+    s.touches = {{0.50, 0.25, 28.0}};
     s.tensionBump = 0.004;
     s.noiseDb = -28;
     s.noiseHz = 3500;
@@ -395,7 +395,7 @@ PercussionKit ManjeeraKit() {
     kit.bass = kit.treble;
     kit.trebleHz = MidiToHz(85);  // the lowest strong partial of the pair at C#
     kit.bassHz = kit.trebleHz;
-    kit.tunings = {-3, 3};
+    kit.tunings = {-4, 0, 4};
     kit.sampleRate = 32000;
     kit.releaseSeconds = 2.5;
     kit.referenceNote = 61;

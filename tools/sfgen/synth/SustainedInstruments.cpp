@@ -189,7 +189,7 @@ MelodicInstrument Harmonium(const std::string& name) {
     MelodicInstrument m = Recipe(name, [](double hz, double sr) {
         const std::size_t count = HarmonicCount(hz, sr);
         // The reed cells and the wooden case: a warm low-mid body and a reedy presence.
-        const std::vector<Bump> cabinet = {{380, 260, 1.2}, {1300, 600, 1.6}, {3000, 900, 0.6}};
+        const std::vector<Bump> cabinet = {{380, 260, 1.0}, {1400, 700, 3.5}, {3000, 1000, 2.0}};
         Voice v;
         v.attackSeconds = hz < 150 ? 0.11 : 0.07;  // low reeds take longer to speak
         v.brightenSeconds = v.attackSeconds * 1.6;
@@ -198,9 +198,9 @@ MelodicInstrument Harmonium(const std::string& name) {
         v.swellDb = 0.35;  // the bellows
         v.loopSeconds = 2.0;
         Source a, b;
-        a.steady = Shape(FreeReed(0.22, 0.55, count), hz, sr, -5.0, cabinet);
+        a.steady = Shape(FreeReed(0.3, 0.55, count), hz, sr, -0.5, cabinet);
         a.attack = Darker(a.steady, 5.0);
-        b.steady = Shape(FreeReed(0.3, 0.65, count), hz, sr, -5.5, cabinet);
+        b.steady = Shape(FreeReed(0.38, 0.65, count), hz, sr, -1.0, cabinet);
         b.attack = Darker(b.steady, 5.0);
         b.level = 0.8;
         b.phase = 0.31;
@@ -228,7 +228,7 @@ MelodicInstrument Shehnai(const std::string& name) {
     MelodicInstrument m = Recipe(name, [](double hz, double sr) {
         const std::size_t count = HarmonicCount(hz, sr);
         // Conical bore and flared bell: a strong nasal formant near 1 kHz and a bright one above.
-        const std::vector<Bump> bore = {{1050, 380, 5.0}, {2700, 600, 2.2}, {4200, 800, 0.8}};
+        const std::vector<Bump> bore = {{1050, 380, 5.0}, {2700, 600, 2.0}, {4200, 800, 0.5}};
         Harmonics h = Analyse([](double t) { return 2.0 * (t - std::floor(t + 0.5)); }, count);  // reed: sawtooth-like
         Voice v;
         v.attackSeconds = 0.045;
@@ -238,7 +238,7 @@ MelodicInstrument Shehnai(const std::string& name) {
         v.swellDb = 0.25;
         v.loopSeconds = 1.4;
         Source s;
-        s.steady = Shape(h, hz, sr, 1.5, bore);
+        s.steady = Shape(h, hz, sr, -1.5, bore);
         for (std::size_t k = 0; k < s.steady.amplitudes.size(); ++k)
             if (hz * (k + 1) < 350) s.steady.amplitudes[k] *= hz * (k + 1) / 350;
         s.attack = Darker(s.steady, 4.0);
@@ -264,9 +264,9 @@ MelodicInstrument Bansuri(const std::string& name) {
         // A nearly pure tone: the low register a little reedier than the high one.
         const double low = std::clamp((700.0 - hz) / 450.0, 0.0, 1.0);
         Harmonics h;
-        const double level[] = {1.0, 0.26, 0.12, 0.055, 0.03, 0.016, 0.009, 0.005, 0.003, 0.002, 0.001, 0.001};
+        const double level[] = {1.0, 0.2, 0.075, 0.035, 0.016, 0.008, 0.004, 0.002, 0.0012, 0.0008, 0.0005, 0.0003};
         for (std::size_t k = 0; k < count; ++k) {
-            h.amplitudes.push_back(level[k] * (k == 0 ? 1.0 : 1.0 + 0.8 * low));
+            h.amplitudes.push_back(level[k] * (k == 0 ? 1.0 : 1.0 + 0.5 * low));
             h.phases.push_back(0.3 * static_cast<double>(k));
         }
         h = Shape(h, hz, sr, 0.0, {});
