@@ -417,7 +417,7 @@ PercussionKit ManjeeraKit() {
     edge.brightnessHz = 11000;
     edge.seconds = 2.2;
     StrokeSpec chik = ching;  // the pair meets and is half held together
-    chik.decayScale = 0.12;
+    chik.decayScale = 0.25;
     chik.noiseDb = -6;
     chik.noiseSeconds = 0.012;
     chik.seconds = 0.5;
