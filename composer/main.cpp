@@ -3,7 +3,9 @@
 
 #include "composer/document/VLApp.h"
 #include "composer/engine/EngineFactory.h"
+#include "composer/frame/MainFrame.h"
 #include "composer/frame/MessageBoxSink.h"
+#include "composer/frame/TerminationSignals.h"
 
 #include <QApplication>
 
@@ -16,6 +18,7 @@ int main(int argc, char** argv)
     CVLApp app(&CreateComposerEngine);
     if (!app.InitInstance(application.arguments().mid(1)))
         return 1;
+    CloseOnTerminationSignals(*app.MainFrame());
     const int result = QApplication::exec();
     app.ExitInstance();
     return result;

@@ -24,12 +24,15 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QIcon>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QUrl>
@@ -60,6 +63,7 @@ CMainFrame::CMainFrame(CVLApp& app, bool showSplash) : m_app(app), m_mdiArea(new
     CreateToolbars();
     BindCommands();
     statusBar()->showMessage(tr("Ready"));
+    setAcceptDrops(true);
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::UpdateCommands);
     UpdateCommands();
     if (showSplash)
@@ -397,9 +401,14 @@ void CMainFrame::PlaceChild(CChildFrame& child)
     int top = 0;
     if (const CChildFrame* info = FindChild(WindowKind::FileInfo); info && info != &child)
         top = info->geometry().bottom() + 1;
-    if (top + child.height() > area.height())
-        top = std::max(0, area.height() - child.height());
-    child.setGeometry(0, top, std::max(std::min(child.width(), area.width()), child.minimumWidth()), child.height());
+    int width = child.width();
+    // Before the main window is first shown its area has no size yet: nothing to fit into.
+    if (isVisible()) {
+        if (top + child.height() > area.height())
+            top = std::max(0, area.height() - child.height());
+        width = std::max(std::min(width, area.width()), child.minimumWidth());
+    }
+    child.setGeometry(0, top, width, child.height());
 }
 
 void CMainFrame::ActivateWindowKind(WindowKind kind)
@@ -442,6 +451,24 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         return;
     }
     QMainWindow::closeEvent(event);
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (!urls.isEmpty() && urls.front().isLocalFile())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.isEmpty() || !urls.front().isLocalFile())
+        return;
+    event->acceptProposedAction();
+    const QString path = urls.front().toLocalFile();
+    // Open once the drop is over, so that the source is not held by the questions on the way.
+    QMetaObject::invokeMethod(this, [this, path] { m_app.OpenDocumentFile(path); }, Qt::QueuedConnection);
 }
 
 void CMainFrame::OnTrackNew()

@@ -55,6 +55,9 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // A composition file dropped on the window opens.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void CreateActions();

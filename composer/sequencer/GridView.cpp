@@ -113,6 +113,10 @@ void SetUpGrid(QTableWidget& grid)
     QPalette palette = grid.palette();
     palette.setColor(QPalette::Base, Qt::white);
     grid.setPalette(palette);
+    // The columns have fixed widths in pixels: a small font lets their texts fit.
+    QFont font = grid.font();
+    font.setPixelSize(11);
+    grid.setFont(font);
 }
 
 } // namespace

@@ -299,7 +299,12 @@ void FrameTest::sequencerKeysReachTheTrackCommands()
 void FrameTest::helpWithoutItsFileSaysSo()
 {
     Composer c;
+    // A data folder without the help pages (the build stages them).
+    const QTemporaryDir noHelp;
+    const QByteArray data = qgetenv("VELORA_DATA_DIR");
+    qputenv("VELORA_DATA_DIR", noHelp.path().toLocal8Bit());
     c.Frame().RunCommand(cmd::kHelpTopics);
+    qputenv("VELORA_DATA_DIR", data);
     QCOMPARE(c.messages.Ids(), std::vector<int>{42125});
 }
 

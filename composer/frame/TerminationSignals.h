@@ -1,0 +1,9 @@
+#pragma once
+// SIGTERM, SIGINT and SIGHUP (the desktop's log-out, Ctrl+C in a terminal, a closed terminal) close
+// the program's window as File Exit does, so that the options are written and a modified composition
+// is offered for saving, instead of ending the process on the spot.
+
+class QWidget;
+
+// Call once, from the user-interface thread, after the window exists.
+void CloseOnTerminationSignals(QWidget& window);
