@@ -8,11 +8,14 @@
 #include "composer/document/DocTemplate.h"
 #include "composer/document/VLApp.h"
 #include "composer/document/VLDoc.h"
+#include "composer/frame/CommandIds.h"
 #include "composer/frame/InfoView.h"
 #include "composer/frame/MainFrame.h"
 #include "composer/sequencer/GridView.h"
 #include "scorekit/options/ComposerOptions.h"
 
+#include <QAction>
+#include <QDirIterator>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -66,6 +69,8 @@ private slots:
     void openingAnotherCompositionOffersToSaveAndClosesTheFirst();
     void cancelKeepsTheOpenComposition();
     void closingTheLastWindowClosesTheComposition();
+    void fileCloseOffersToSave();
+    void aTaalIsSavedOnlyAsAComposition();
 
 private:
     QString WriteComposition(const QString& name, int tracks);
@@ -340,6 +345,53 @@ void DocumentTest::closingTheLastWindowClosesTheComposition()
     QCoreApplication::sendPostedEvents();
     QVERIFY(!app.Document());
     QCOMPARE(messages.Ids(), (std::vector<int>{0, 0}));
+    app.ExitInstance();
+}
+
+void DocumentTest::fileCloseOffersToSave()
+{
+    RecordingMessageSink messages;
+    CVLApp app([](bool) { return std::make_unique<RecordingEngine>(); });
+    QVERIFY(app.InitInstance({}, false));
+    app.Document()->InsertMarker(0);
+    messages.Answer(MessageAnswer::Cancel);
+    app.MainFrame()->RunCommand(cmd::kFileClose);
+    QVERIFY(app.Document());
+    messages.Answer(MessageAnswer::No);
+    app.MainFrame()->RunCommand(cmd::kFileClose);
+    QVERIFY(!app.Document());
+    QCOMPARE(messages.Ids(), (std::vector<int>{0, 0}));
+    QVERIFY(app.MainFrame()->MdiArea()->subWindowList().isEmpty());
+    // Without a composition the composition's commands are off, File New is on.
+    app.MainFrame()->UpdateCommands();
+    QVERIFY(!app.MainFrame()->Action(cmd::kFileSave)->isEnabled());
+    QVERIFY(!app.MainFrame()->Action(cmd::kTrackNew)->isEnabled());
+    QVERIFY(app.MainFrame()->Action(cmd::kFileNew)->isEnabled());
+    app.ExitInstance();
+}
+
+void DocumentTest::aTaalIsSavedOnlyAsAComposition()
+{
+    QDirIterator found(qEnvironmentVariable("VELORA_DATA_DIR"), {QStringLiteral("*.tal")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    if (!found.hasNext())
+        QSKIP("no bundled taal file");
+    const QString taal = m_folders.Path() + QStringLiteral("/Tritaal.tal");
+    QFile::remove(taal);
+    QVERIFY(QFile::copy(found.next(), taal));
+    RecordingMessageSink messages;
+    CVLApp app([](bool) { return std::make_unique<RecordingEngine>(); });
+    QVERIFY(app.InitInstance({taal}, false));
+    QVERIFY(messages.Ids().empty());
+    QVERIFY(app.Document()->IsFromTaalFile());
+    QCOMPARE(app.Document()->GetInfo().m_author, std::string("Pulsaro"));
+    messages.Answer(MessageAnswer::No);
+    QVERIFY(!app.OnFileSave());
+    QCOMPARE(messages.Ids(), std::vector<int>{42119});
+    const std::string& question = messages.Messages().front().text;
+    QVERIFY(question.find(taal.toStdString()) != std::string::npos);
+    QVERIFY(question.find((m_folders.Path() + QStringLiteral("/Tritaal.vlc")).toStdString()) != std::string::npos);
+    QVERIFY(!QFile::exists(m_folders.Path() + QStringLiteral("/Tritaal.vlc")));
     app.ExitInstance();
 }
 
