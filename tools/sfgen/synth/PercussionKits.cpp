@@ -77,7 +77,9 @@ DrumHead CymbalPair(std::uint64_t seed) {
     for (int cymbal = 0; cymbal < 2; ++cymbal) {
         const double offset = cymbal == 0 ? 1.0 : 1.0135;
         for (double r : ratios) {
-            const double ratio = r * offset * (1.0 + 0.002 * rng.Bipolar());
+            // A little scatter, except on the lowest partial, which carries the pair's tuning.
+            const double scatter = 1.0 + 0.002 * rng.Bipolar();
+            const double ratio = r * offset * (cymbal == 0 && r == 1.0 ? 1.0 : scatter);
             head.modes.push_back({-1, 0, ratio, 3.2 * std::pow(1.0 / ratio, 0.55), cymbal == 0 ? 1.0 : 0.8});
         }
         for (int i = 0; i < 40; ++i) {
