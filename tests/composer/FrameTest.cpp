@@ -7,6 +7,7 @@
 
 #include "composer/document/VLApp.h"
 #include "composer/document/VLDoc.h"
+#include "composer/frame/AboutDlg.h"
 #include "composer/frame/CommandIds.h"
 #include "composer/frame/MainFrame.h"
 #include "composer/sequencer/GridView.h"
@@ -16,6 +17,8 @@
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -79,6 +82,7 @@ private slots:
     void windowCommandsAndChecks();
     void sequencerKeysReachTheTrackCommands();
     void helpWithoutItsFileSaysSo();
+    void splashClosesWhenClicked();
 
 private:
     std::unique_ptr<TestFolders> m_folders;
@@ -306,6 +310,18 @@ void FrameTest::helpWithoutItsFileSaysSo()
     c.Frame().RunCommand(cmd::kHelpTopics);
     qputenv("VELORA_DATA_DIR", data);
     QCOMPARE(c.messages.Ids(), std::vector<int>{42125});
+}
+
+void FrameTest::splashClosesWhenClicked()
+{
+    QVERIFY(CAboutDlg::VersionText().startsWith(QStringLiteral("Version ")));
+    QVERIFY(CAboutDlg::VersionText().contains(QRegularExpression(QStringLiteral("\\d+\\.\\d+"))));
+    QPointer<CAboutDlg> splash = new CAboutDlg(nullptr);
+    splash->ShowAsSplash(4000);
+    QVERIFY(splash->isVisible());
+    QTest::mouseClick(splash, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(splash.isNull());
 }
 
 QTEST_MAIN(FrameTest)
