@@ -93,12 +93,16 @@ TEST(BundledContent, EveryInstrumentOfTheTableHasItsTwoPicturesAndThereIsTheUnsu
     EXPECT_EQ(PngSize(images / "unsupported.png"), std::make_pair(128, 128));
 }
 
+// The folder of the percussion instrument that plays the taals of `kit`.
+std::string KitFolder(const Kit& kit) { return kit.number == kTablaKit.number ? "Tabla" : "Pakhawaj"; }
+instrumentID KitInstrument(const Kit& kit) { return kit.number == kTablaKit.number ? 20 : 21; }
+
 TEST(BundledContent, TaalFilesBecomeOneTrackCompositionsOfTheirTaal)
 {
     const ContentLibrary& library = Library();
-    ASSERT_GE(library.taals.size(), 13u);
+    ASSERT_GE(library.taals.size(), 27u);
     for (const TaalSource& taal : library.taals) {
-        const std::string folder = taal.kit->number == 0 ? "Tabla" : "Pakhawaj";
+        const std::string folder = KitFolder(*taal.kit);
         const Composition file = Read(Precomposed() / folder / (taal.name + ".tal"));
         ASSERT_EQ(file.tracks.size(), 1u) << taal.name;
         EXPECT_EQ(file.info.m_title, taal.name);
@@ -107,21 +111,44 @@ TEST(BundledContent, TaalFilesBecomeOneTrackCompositionsOfTheirTaal)
         const CTrack& track = *file.tracks.front();
         EXPECT_EQ(track.GetLength(), taal.GetBeats() * kTicksPerBeat) << taal.name;
         EXPECT_EQ(track.m_parts.size(), taal.theka.elements.size()) << taal.name << ": one part per bol";
-        EXPECT_EQ(track.m_instrument, taal.kit->number == 0 ? 20 : 21);
+        EXPECT_EQ(track.m_instrument, KitInstrument(*taal.kit)) << folder << "/" << taal.name;
 
         // The theka composition holds the same track at the taal's tempo, looping over the cycle.
         const Composition theka = Read(Precomposed() / folder / (taal.name + " theka.vlc"));
         ASSERT_EQ(theka.tracks.size(), 1u);
         EXPECT_EQ(theka.tracks.front()->GetNumNotes(), track.GetNumNotes());
+        EXPECT_EQ(theka.tracks.front()->GetLength(), taal.GetBeats() * kTicksPerBeat) << folder << "/" << taal.name;
+        EXPECT_EQ(theka.tracks.front()->m_instrument, track.m_instrument) << folder << "/" << taal.name;
         EXPECT_EQ(theka.info.m_tempo, taal.tempo);
         EXPECT_EQ(theka.info.m_loopStart, 0);
         EXPECT_EQ(theka.info.m_loopEnd, track.GetLength());
         EXPECT_EQ(theka.info.m_taalName, file.info.m_taalName);
     }
-    // The taals the composer's information view lists, and more.
+    // The taals the composer's information view lists, and more, on both drums; the dhrupad taals on
+    // the pakhawaj alone.
     for (const char* name : {"Tritaal", "Ektaal", "Rupak", "Zaptaal", "Bhajani", "Dadra", "Matta Taal", "Pancham Swari",
-                             "Chaar Taal Ki Sawari", "Ada Choutaal", "Keherwa", "Deepchandi", "Chautaal"})
-        EXPECT_NO_THROW(library.FindTaal(name));
+                             "Chaar Taal Ki Sawari", "Ada Choutaal", "Keherwa", "Deepchandi"}) {
+        EXPECT_NO_THROW(library.FindTaal(name, kTablaKit)) << name;
+        EXPECT_NO_THROW(library.FindTaal(name, kPakhawajKit)) << name;
+    }
+    for (const char* name : {"Chautaal", "Dhamar", "Sultaal"})
+        EXPECT_NO_THROW(library.FindTaal(name, kPakhawajKit)) << name;
+}
+
+TEST(BundledContent, TheTablaAndPakhawajFoldersHoldTheTaalFileAndThekaOfEachOfTheirTaalsAndNothingElse)
+{
+    const ContentLibrary& library = Library();
+    for (const Kit* kit : {&kTablaKit, &kPakhawajKit}) {
+        std::vector<fs::path> expected;
+        for (const TaalSource& taal : library.taals) {
+            if (taal.kit->number != kit->number)
+                continue;
+            expected.push_back(Precomposed() / KitFolder(*kit) / (taal.name + ".tal"));
+            expected.push_back(Precomposed() / KitFolder(*kit) / (taal.name + " theka.vlc"));
+        }
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(FilesUnder(Precomposed() / KitFolder(*kit)), expected) << KitFolder(*kit);
+    }
 }
 
 // Lehras and drones loop seamlessly: whole cycles from tick 0, loop points on their ends.

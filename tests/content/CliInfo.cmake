@@ -1,13 +1,20 @@
 # Runs "velora-cli info" on every bundled composition, taal and accompaniment file; fails on the
-# first that it cannot describe.
+# first that it cannot describe, and on a taal file or theka of the Tabla or Pakhawaj folder that
+# does not play its folder's drum.
 file(GLOB_RECURSE files "${DATA}/Pre-composed Tracks/*" "${DATA}/demo/*")
 list(LENGTH files count)
 if(count EQUAL 0)
   message(FATAL_ERROR "no bundled content in ${DATA}")
 endif()
 foreach(file IN LISTS files)
-  execute_process(COMMAND ${CLI} info ${file} RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE error)
+  execute_process(COMMAND ${CLI} info ${file} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE error)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "velora-cli info ${file} failed: ${error}")
+  endif()
+  if(file MATCHES "/Pre-composed Tracks/(Tabla|Pakhawaj)/[^/]+$")
+    set(drum ${CMAKE_MATCH_1})
+    if(NOT output MATCHES "Percussion +${drum} ")
+      message(FATAL_ERROR "velora-cli info ${file} names no ${drum} track:\n${output}")
+    endif()
   endif()
 endforeach()

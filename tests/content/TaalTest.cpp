@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 using content_test::Library;
@@ -56,7 +58,7 @@ TEST(TaalFileWriter, WritesTheVersion3HeaderTaalAndTaggedBolsByteForByte)
 
 TEST(TaalFileWriter, WrittenTaalsReadBackAsTheTrackOfTheTaal)
 {
-    const CTaal& taal = Library().FindTaalRecord("Ektaal");
+    const CTaal& taal = Library().FindTaalRecord("Ektaal", kTablaKit);
     const Composition read = ReadComposition(WriteTaalFile(taal));
     const CTrack expected(taal, 0);
     ASSERT_EQ(read.tracks.size(), 1u);
@@ -89,12 +91,12 @@ int LoudestAt(const CTrack& track, double beat)
 
 TEST(TaalSource, TheSamIsTheLoudestBolAndTheTaliAndKhaliHeadsStandOut)
 {
-    const CTrack tritaal(Library().FindTaalRecord("Tritaal"), 0);
+    const CTrack tritaal(Library().FindTaalRecord("Tritaal", kTablaKit), 0);
     EXPECT_EQ(LoudestAt(tritaal, 0), 127); // sam, 0 dB
     EXPECT_EQ(LoudestAt(tritaal, 4), 100); // tali, -2 dB
     EXPECT_EQ(LoudestAt(tritaal, 8), 89);  // khali, -3 dB
     EXPECT_EQ(LoudestAt(tritaal, 1), 80);  // a plain beat, -4 dB
-    const CTrack ektaal(Library().FindTaalRecord("Ektaal"), 0);
+    const CTrack ektaal(Library().FindTaalRecord("Ektaal", kTablaKit), 0);
     EXPECT_EQ(LoudestAt(ektaal, 2.5), 56); // Ge of DhaGe, between beats, -7 dB
     // In every taal the sam sounds louder than any other bol.
     for (const CTaal& taal : Library().taalRecords) {
@@ -107,7 +109,7 @@ TEST(TaalSource, TheSamIsTheLoudestBolAndTheTaliAndKhaliHeadsStandOut)
 
 TEST(TaalSource, BolsTakeTheirStrokesFromTheBolTableRightHandFirst)
 {
-    const CTaal& taal = Library().FindTaalRecord("Tritaal");
+    const CTaal& taal = Library().FindTaalRecord("Tritaal", kTablaKit);
     const CBol2& dha = *taal.m_bols.front();
     EXPECT_EQ(dha.m_name, "Dha");
     EXPECT_EQ(dha.m_soundA.m_name, "Na");
@@ -116,9 +118,101 @@ TEST(TaalSource, BolsTakeTheirStrokesFromTheBolTableRightHandFirst)
     EXPECT_EQ(ta.m_name, "Ta");
     EXPECT_TRUE(ta.m_soundB.IsSilent());
     EXPECT_EQ(ta.m_soundB.m_kit, 0); // the empty hand still names the kit, which picks the instrument
-    const CBol2& ga = *Library().FindTaalRecord("Chautaal").m_bols.back();
+    const CBol2& ga = *Library().FindTaalRecord("Chautaal", kPakhawajKit).m_bols.back();
     EXPECT_EQ(ga.m_soundB.m_kit, 1);
-    EXPECT_EQ(CTrack(Library().FindTaalRecord("Chautaal"), 0).m_instrument, 21);
+    EXPECT_EQ(CTrack(Library().FindTaalRecord("Chautaal", kPakhawajKit), 0).m_instrument, 21);
+}
+
+TEST(TaalSource, PakhawajThekasPlayTheStrokesOfBothPakhawajHeadsOnTheSecondKit)
+{
+    struct Case {
+        const char* taal;
+        std::size_t bol; // counted from 0
+        const char* name;
+        std::int32_t right; // 1000: the head is silent
+        std::int32_t left;
+    };
+    const Case cases[] = {
+        {"Tritaal", 0, "Dha", 1001, 1016},  // Ta with the open Ga
+        {"Tritaal", 1, "Dhin", 1004, 1016}, // Di with Ga
+        {"Tritaal", 9, "Tin", 1013, 1000},  // the khali leaves the left head silent
+        {"Ektaal", 3, "Ga", 1000, 1016},    // DhaGa
+        {"Ektaal", 5, "Ta", 1001, 1000},    // TiTaKaTa
+        {"Ektaal", 6, "Ka", 1000, 1014},
+        {"Ektaal", 8, "Din", 1003, 1000},   // the tabla's open Tu
+        {"Ektaal", 10, "Kat", 1000, 1017},
+        {"Keherwa", 5, "Ka", 1000, 1014},
+        {"Pancham Swari", 12, "Kre", 1005, 1014},
+    };
+    for (const Case& c : cases) {
+        const CBol2& bol = *Library().FindTaalRecord(c.taal, kPakhawajKit).m_bols.at(c.bol);
+        EXPECT_EQ(bol.m_name, c.name) << c.taal << " bol " << c.bol;
+        EXPECT_EQ(bol.m_soundA.m_soundId, c.right) << c.taal << " " << c.name;
+        EXPECT_EQ(bol.m_soundB.m_soundId, c.left) << c.taal << " " << c.name;
+    }
+    // No pakhawaj theka reaches into the tabla's kit, so each plays the pakhawaj alone.
+    int pakhawajTaals = 0;
+    for (std::size_t i = 0; i < Library().taals.size(); ++i) {
+        if (Library().taals[i].kit->number != kPakhawajKit.number)
+            continue;
+        ++pakhawajTaals;
+        const CTaal& taal = Library().taalRecords[i];
+        for (const auto& bol : taal.m_bols) {
+            for (const CSound* sound : {&bol->m_soundA, &bol->m_soundB}) {
+                EXPECT_EQ(sound->m_kit, kPakhawajKit.number) << taal.m_name << " " << bol->m_name;
+                EXPECT_GE(sound->m_soundId, kPakhawajKit.silentId) << taal.m_name << " " << bol->m_name;
+                EXPECT_LE(sound->m_soundId, kPakhawajKit.lastId) << taal.m_name << " " << bol->m_name;
+            }
+        }
+        EXPECT_EQ(CTrack(taal, 0).m_instrument, 21) << taal.m_name;
+    }
+    EXPECT_EQ(pakhawajTaals, 15);
+}
+
+// The project's sources with one more taal file, read as a library.
+void LoadWithExtraTaal(const std::string& source)
+{
+    ScratchFolder folder;
+    const std::filesystem::path sources = folder.Path() / "content";
+    std::filesystem::copy(content_test::SourcesFolder(), sources, std::filesystem::copy_options::recursive);
+    folder.Write("content/taals/zz-extra.taal", source);
+    ContentLibrary::Load(sources);
+}
+
+TEST(ContentLibrary, ATaalOnTwoKitsKeepsOneCycleAndTempoAndEachKitPlaysItOnce)
+{
+    struct Case {
+        const char* source;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"name Dadra\nkit pakhawaj\ntempo 132\nabout a\ntheka X Dha Dhi Na | 0 Dha Tin Na\n",
+         "zz-extra.taal: a second pakhawaj taal named \"Dadra\""},
+        {"name Dadra\nkit tabla\ntempo 132\nabout a\ntheka X Dha Dhi Na | 0 Dha Tin Na\n",
+         "zz-extra.taal: a second tabla taal named \"Dadra\""},
+        {"name Chautaal\nkit tabla\ntempo 90\nabout a\n"
+         "theka X Dha Dha | 0 Din Ta | 2 Dha Dha | 0 Din Ta | 3 Dha Dha | 4 Dha Dha\n",
+         "zz-extra.taal:5: the tabla Chautaal plays at 90 beats per minute, the pakhawaj Chautaal at 100"},
+        {"name Chautaal\nkit tabla\ntempo 100\nabout a\ntheka X Dha Dha | 0 Din Ta Dha Dha | 3 Dha Dha | 4 Dha Dha |\n"
+         "theka 0 Dha Dha | 2 Dha Dha\n",
+         "the tabla Chautaal has vibhags 2+4+2+2+2+2 marked X 0 3 4 0 2, the pakhawaj Chautaal 2+2+2+2+2+2 marked "
+         "X 0 2 0 3 4"},
+    };
+    Library(); // the instrument table
+    for (const Case& c : cases) {
+        try {
+            LoadWithExtraTaal(c.source);
+            ADD_FAILURE() << c.source << "was accepted";
+        } catch (const SourceError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+        }
+    }
+    // The same taal on the other kit, in its cycle and tempo, joins the library.
+    EXPECT_NO_THROW(LoadWithExtraTaal("name Chautaal\nkit tabla\ntempo 100\nabout a\n"
+                                      "theka X Dha Dha | 0 Din Ta | 2 Dha Dha | 0 Din Ta | 3 Dha Dha | 4 Dha Dha\n"));
+    EXPECT_THROW(Library().FindTaal("Chautaal", kTablaKit), SourceError);
+    EXPECT_EQ(Library().FindTaal("Tritaal", kTablaKit).kit->number, kTablaKit.number);
+    EXPECT_EQ(Library().FindTaal("Tritaal", kPakhawajKit).kit->number, kPakhawajKit.number);
 }
 
 TEST(TaalSource, FaultsInATaalSourceNameTheirLine)

@@ -20,10 +20,8 @@ std::string TaalDisplayName(const std::string& name, int beats) { return name + 
 
 std::string ThekaComments(const TaalSource& source)
 {
-    std::string marks;
-    for (const Vibhag& vibhag : source.theka.vibhags)
-        marks += (marks.empty() ? "" : " ") + vibhag.mark;
-    return source.about + " Vibhags " + DescribeVibhags(source.theka.vibhags) + ", marked " + marks + ".";
+    return source.about + " Vibhags " + DescribeVibhags(source.theka.vibhags) + ", marked " +
+           DescribeMarks(source.theka.vibhags) + ".";
 }
 
 // The information every bundled composition shares; the caller adds its title and comments.

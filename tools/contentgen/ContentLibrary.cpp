@@ -38,13 +38,18 @@ ContentLibrary ContentLibrary::Load(const std::filesystem::path& folder)
     ContentLibrary library{StrokeTable::Load(folder / "strokes.txt"), {}, {}, {}, {}, {}, {}};
     library.bols = BolTable::Load(folder / "bols.txt", library.strokes);
 
-    std::set<std::string> names;
+    std::set<std::pair<std::string, BYTE>> names;
     for (const auto& path : SourcesIn(folder / "taals", ".taal")) {
         TaalSource taal = LoadTaalSource(path);
-        if (!names.insert(taal.name).second)
-            throw SourceError(path.string() + ": a second taal named \"" + taal.name + "\"");
+        if (!names.emplace(taal.name, taal.kit->number).second)
+            throw SourceError(path.string() + ": a second " + taal.kit->name + " taal named \"" + taal.name + "\"");
         library.taalRecords.push_back(BuildTaal(taal, library.bols));
         library.taals.push_back(std::move(taal));
+    }
+    for (const TaalSource& taal : library.taals) {
+        const TaalSource& first = library.FindTaal(taal.name);
+        if (&first != &taal)
+            CheckSameTaal(first, taal);
     }
 
     std::set<std::string> titles;
@@ -60,7 +65,7 @@ ContentLibrary ContentLibrary::Load(const std::filesystem::path& folder)
 
     const SourceFields demo(ReadSourceLines(folder / "demo.txt"), {"lehra", "tuning", "voice"});
     library.demo = {demo.Text("lehra"), demo.Text("tuning"), demo.Text("voice")};
-    library.FindLehra(library.demo.lehra);
+    library.FindTaal(library.FindLehra(library.demo.lehra).taal, kTablaKit); // the demo's theka is the tabla's
     library.FindTuning(library.demo.tuning);
     library.FindVoice(library.demo.voice);
     return library;
@@ -71,9 +76,19 @@ const TaalSource& ContentLibrary::FindTaal(const std::string& name) const
     return FindBy(taals, name, [](const TaalSource& taal) { return taal.name; }, "taal");
 }
 
-const CTaal& ContentLibrary::FindTaalRecord(const std::string& name) const
+const TaalSource& ContentLibrary::FindTaal(const std::string& name, const Kit& kit) const
 {
-    return taalRecords[static_cast<std::size_t>(&FindTaal(name) - taals.data())];
+    const auto found = std::find_if(taals.begin(), taals.end(), [&](const TaalSource& taal) {
+        return taal.name == name && taal.kit->number == kit.number;
+    });
+    if (found == taals.end())
+        throw SourceError(std::string("the content has no ") + kit.name + " taal \"" + name + "\"");
+    return *found;
+}
+
+const CTaal& ContentLibrary::FindTaalRecord(const std::string& name, const Kit& kit) const
+{
+    return taalRecords[static_cast<std::size_t>(&FindTaal(name, kit) - taals.data())];
 }
 
 const LehraSource& ContentLibrary::FindLehra(const std::string& title) const

@@ -3,7 +3,7 @@
 //
 //   strokes.txt       the stroke identifier of each named stroke       (StrokeTable.h)
 //   bols.txt          the strokes and levels of each bol, the accents  (BolTable.h)
-//   taals/*.taal      one taal each                                    (TaalSource.h)
+//   taals/*.taal      one taal on one kit each                         (TaalSource.h)
 //   lehras/*.lehra    one lehra each                                   (LehraSource.h)
 //   tanpura.drone     the tanpura drones                               (DroneSource.h)
 //   demo.txt          which of them the demo plays
@@ -33,13 +33,19 @@ struct ContentLibrary {
     DroneSource drone;
     DemoChoice demo;
 
-    // Throws SourceError naming the first fault: any fault of a single source, two taals or lehras of
-    // the same name, a lehra whose taal is missing or which does not fit it, and a demo naming what
-    // the library lacks.
+    // Throws SourceError naming the first fault: any fault of a single source, two taals of the same
+    // name on one kit, a taal whose sources on two kits differ in cycle or tempo, two lehras of the
+    // same title, a lehra whose taal is missing or which does not fit it, and a demo naming what the
+    // library lacks (its lehra's taal on the tabla, among others).
     static ContentLibrary Load(const std::filesystem::path& folder);
 
-    const TaalSource& FindTaal(const std::string& name) const;   // throws SourceError when missing
-    const CTaal& FindTaalRecord(const std::string& name) const;
+    // The taal `name` on `kit`.
+    const TaalSource& FindTaal(const std::string& name, const Kit& kit) const;
+    const CTaal& FindTaalRecord(const std::string& name, const Kit& kit) const;
+    // The taal `name` on whichever kit plays it first, where the kit does not matter: its sources on
+    // every kit share the cycle and the tempo (Load checks it), which is all a lehra takes from it.
+    const TaalSource& FindTaal(const std::string& name) const;
+    // Each Find throws SourceError when the library lacks what it looks for.
     const LehraSource& FindLehra(const std::string& title) const;
     const DroneTuning& FindTuning(const std::string& name) const;
     const DroneVoice& FindVoice(const std::string& instrument) const;

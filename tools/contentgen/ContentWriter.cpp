@@ -45,6 +45,12 @@ instrumentID InstrumentNamed(const std::string& name, TrackMode mode, const Sour
     return instruments()[static_cast<std::size_t>(index)].id;
 }
 
+// The demo plays its lehra's taal on the tabla.
+const TaalSource& DemoTaal(const ContentLibrary& library)
+{
+    return library.FindTaal(library.FindLehra(library.demo.lehra).taal, kTablaKit);
+}
+
 fs::path TaalFolder(const fs::path& root, const TaalSource& taal)
 {
     return root / GetInstrumentName(taal.kit->number == 0 ? kTabla : kPakhawaj);
@@ -65,7 +71,7 @@ void WritePrecomposedTracks(const ContentLibrary& library, const fs::path& root)
         WriteComposition(folder / ThekaFileName(taal), MakeTaalComposition(taal, library.taalRecords[i]));
     }
     for (const LehraSource& lehra : library.lehras) {
-        const TaalSource& taal = library.FindTaal(lehra.taal);
+        const TaalSource& taal = library.FindTaal(lehra.taal); // its cycle and tempo, the same on every kit
         for (const std::string& name : lehra.instruments) {
             const instrumentID id = InstrumentNamed(name, kModeMelody, &lehra.notes.elements.front().where);
             WriteComposition(root / GetInstrumentName(id) / (lehra.title + ".vlc"),
@@ -91,7 +97,7 @@ struct DemoFiles {
 DemoFiles DemoFilesIn(const ContentLibrary& library, const fs::path& root)
 {
     const LehraSource& lehra = library.FindLehra(library.demo.lehra);
-    const TaalSource& taal = library.FindTaal(lehra.taal);
+    const TaalSource& taal = DemoTaal(library);
     const instrumentID droneInstrument = InstrumentNamed(library.demo.voice, kModeTanpura, nullptr);
     return {root / GetInstrumentName(kHarmonium) / (lehra.title + ".vlc"), TaalFolder(root, taal) / ThekaFileName(taal),
             root / GetInstrumentName(droneInstrument) / (DroneTitle(library.FindTuning(library.demo.tuning)) + ".vlc")};
@@ -100,17 +106,17 @@ DemoFiles DemoFilesIn(const ContentLibrary& library, const fs::path& root)
 void WriteDemo(const ContentLibrary& library, const fs::path& dataFolder)
 {
     const LehraSource& lehra = library.FindLehra(library.demo.lehra);
-    const TaalSource& taal = library.FindTaal(lehra.taal);
+    const TaalSource& taal = DemoTaal(library);
+    const CTaal& record = library.FindTaalRecord(taal.name, *taal.kit);
     const DroneTuning& tuning = library.FindTuning(library.demo.tuning);
     const DroneVoice& voice = library.FindVoice(library.demo.voice);
     const fs::path demo = dataFolder / kDemoFolder;
-    WriteComposition(demo / "Demo.vlc", MakeDemoComposition(lehra, taal, library.FindTaalRecord(taal.name),
-                                                            library.drone, tuning, voice));
+    WriteComposition(demo / "Demo.vlc", MakeDemoComposition(lehra, taal, record, library.drone, tuning, voice));
 
     const DemoFiles files = DemoFilesIn(library, demo / kDemoAccompanimentFolder);
     const instrumentID droneInstrument = InstrumentNamed(voice.instrument, kModeTanpura, &voice.where);
     WriteComposition(files.lehra, MakeLehraComposition(lehra, taal, kHarmonium, GetInstrumentName(kHarmonium)));
-    WriteComposition(files.theka, MakeTaalComposition(taal, library.FindTaalRecord(taal.name)));
+    WriteComposition(files.theka, MakeTaalComposition(taal, record));
     WriteComposition(files.drone, MakeDroneComposition(library.drone, tuning, voice, droneInstrument,
                                                        GetInstrumentName(droneInstrument)));
     WriteBytes(demo / "Demo.vla", MakeDemoAccompaniment(library, dataFolder));
@@ -123,7 +129,7 @@ std::vector<std::uint8_t> MakeDemoAccompaniment(const ContentLibrary& library, c
     const fs::path root = installedDataFolder / kDemoFolder / kDemoAccompanimentFolder;
     const DemoFiles files = DemoFilesIn(library, root);
     const LehraSource& lehra = library.FindLehra(library.demo.lehra);
-    const TaalSource& taal = library.FindTaal(lehra.taal);
+    const TaalSource& taal = DemoTaal(library);
 
     AccompanimentDocument accompaniment((root / "").string());
     accompaniment.m_fileInfo.m_docTitle = kDemoTitle;

@@ -96,6 +96,14 @@ std::string DescribeVibhags(const std::vector<Vibhag>& vibhags)
     return text;
 }
 
+std::string DescribeMarks(const std::vector<Vibhag>& vibhags)
+{
+    std::string text;
+    for (const Vibhag& vibhag : vibhags)
+        text += (text.empty() ? "" : " ") + vibhag.mark;
+    return text;
+}
+
 std::string FormatBeats(int ticks)
 {
     std::string text = std::to_string(ticks / kTicksPerBeat);

@@ -49,5 +49,7 @@ LaidOutNotation LayOutNotation(const std::vector<SourceLine>& lines, std::size_t
 
 // The vibhag structure as musicians read it, e.g. "4+4+4+4", or "2+2+2+2+1.5+1.5".
 std::string DescribeVibhags(const std::vector<Vibhag>& vibhags);
+// The vibhags' marks, e.g. "X 2 0 3".
+std::string DescribeMarks(const std::vector<Vibhag>& vibhags);
 // A duration in beats, e.g. "2", "1.5", "0.25".
 std::string FormatBeats(int ticks);

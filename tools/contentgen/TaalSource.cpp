@@ -2,7 +2,9 @@
 
 #include "tools/contentgen/SourceFields.h"
 
+#include <algorithm>
 #include <cctype>
+#include <sstream>
 
 namespace {
 
@@ -66,6 +68,29 @@ TaalSource LoadTaalSource(const std::filesystem::path& path)
     if (source.theka.vibhags.front().start != 0 || (samMark != "X" && samMark != "0"))
         fields.All("theka").front().Fail("the theka begins with the sam, marked X (or 0 where the sam is khali)");
     return source;
+}
+
+void CheckSameTaal(const TaalSource& taal, const TaalSource& other)
+{
+    const auto describe = [](const TaalSource& source) {
+        return "the " + std::string(source.kit->name) + " " + source.name;
+    };
+    const auto cycle = [](const TaalSource& source) {
+        return DescribeVibhags(source.theka.vibhags) + " marked " + DescribeMarks(source.theka.vibhags);
+    };
+    const auto sameVibhag = [](const Vibhag& a, const Vibhag& b) { return a.mark == b.mark && a.length == b.length; };
+    const std::vector<Vibhag>& vibhags = taal.theka.vibhags;
+    const std::vector<Vibhag>& otherVibhags = other.theka.vibhags;
+    const SourceLine& where = other.theka.elements.front().where;
+    if (!std::equal(vibhags.begin(), vibhags.end(), otherVibhags.begin(), otherVibhags.end(), sameVibhag))
+        where.Fail(describe(other) + " has vibhags " + cycle(other) + ", " + describe(taal) + " " + cycle(taal) +
+                   ": one taal keeps its claps and waves on every drum");
+    if (other.tempo != taal.tempo) {
+        std::ostringstream text;
+        text << describe(other) << " plays at " << other.tempo << " beats per minute, " << describe(taal) << " at "
+             << taal.tempo << ": one taal has one tempo, so that its lehras play in step with every theka";
+        where.Fail(text.str());
+    }
 }
 
 BolPlace PlaceInCycle(const std::vector<Vibhag>& vibhags, int start)
