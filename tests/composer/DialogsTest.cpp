@@ -7,6 +7,7 @@
 
 #include "composer/document/VLDoc.h"
 #include "composer/frame/GeneralOptionsDlg.h"
+#include "composer/frame/MessageBoxSink.h"
 #include "composer/frame/TrackPropertiesDlg.h"
 #include "composer/frame/ValueDialogs.h"
 #include "interfaces/framework/StringTable.h"
@@ -19,6 +20,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPushButton>
 #include <QTest>
 
@@ -70,6 +73,7 @@ private slots:
     void trackPropertiesOkSoundsTheNewInstrument();
     void generalOptionsStoreTheirValues();
     void generalOptionsRefuseBadEntries();
+    void messageBoxesShowTheNamedIconAndButtons();
 
 private:
     std::unique_ptr<TestFolders> m_folders;
@@ -331,6 +335,36 @@ void DialogsTest::generalOptionsRefuseBadEntries()
     QCOMPARE(messages.Ids(), std::vector<int>{0});
     QCOMPARE(int(options.m_auditionVelocity), 64);
     QCOMPARE(options.m_defaultNoteBeats, 1.0f);
+}
+
+void DialogsTest::messageBoxesShowTheNamedIconAndButtons()
+{
+    MessageBoxSink sink;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    QString defaultText;
+    // Looks at the box once it is up, then answers with Enter.
+    const auto answerWithEnter = [&] {
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            icon = box->icon();
+            buttons = box->standardButtons();
+            defaultText = box->defaultButton() ? box->defaultButton()->text() : QString();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+    };
+    answerWithEnter();
+    QCOMPARE(ShowMessage(42053, MessageIcon::Question, MessageButtons::YesNo, {"Tabla"}), MessageAnswer::No);
+    QCOMPARE(icon, QMessageBox::Question);
+    QCOMPARE(buttons, QMessageBox::Yes | QMessageBox::No);
+    answerWithEnter();
+    QCOMPARE(ShowMessage(42104, MessageIcon::Information), MessageAnswer::Ok);
+    QCOMPARE(icon, QMessageBox::Information);
+    answerWithEnter();
+    ShowMessage(42121, MessageIcon::Stop, MessageButtons::YesNoCancel, {"x"});
+    QCOMPARE(icon, QMessageBox::Critical);
+    QCOMPARE(buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
 }
 
 QTEST_MAIN(DialogsTest)
