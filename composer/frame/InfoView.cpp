@@ -117,7 +117,7 @@ CInfoView::CInfoView(CVLDoc& document, PlaybackSettings& playback, QWidget* pare
     m_taal->lineEdit()->installEventFilter(this);
     connect(m_key, &CNoteEdit::textValidated, this, &CInfoView::OnKeyChecked);
 
-    Fill();
+    InitialUpdate();
 }
 
 void CInfoView::Fill()
@@ -137,10 +137,17 @@ void CInfoView::Fill()
     for (const TaalEntry& taal : kTaals)
         m_taal->addItem(QStringLiteral("%1 (%2)").arg(Resource(taal.nameString)).arg(taal.beats), taal.beats);
     SelectRecordTaal();
-    m_playback.mainTempo = info.m_tempo;
-    m_playback.tanpuraTempo = info.m_tanpuraTempo;
     m_filling = false;
     m_ready = true;
+}
+
+void CInfoView::InitialUpdate()
+{
+    Fill();
+    // The composition's tempos become the ones playback starts with.
+    const CVLFileInfo& info = GetDocument()->GetInfo();
+    m_playback.mainTempo = info.m_tempo;
+    m_playback.tanpuraTempo = info.m_tanpuraTempo;
 }
 
 void CInfoView::SelectRecordTaal()

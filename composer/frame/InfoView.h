@@ -28,7 +28,7 @@ public:
     CInfoView(CVLDoc& document, PlaybackSettings& playback, QWidget* parent = nullptr);
 
     QWidget* ViewWidget() override { return this; }
-    void OnCompositionReplaced() override { Fill(); }
+    void OnCompositionReplaced() override { InitialUpdate(); }
     void OnUpdate(CVLView*) override { Fill(); }
 
     // Copies every control into the record once more (the window is closing).
@@ -45,6 +45,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void InitialUpdate();
     void Fill();
     void SelectRecordTaal();
     void OnTextEdited();
