@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "SampleSetFixture.h"
+#include "analysis/Fft.h"
 #include "analysis/Measure.h"
 #include "synth/Dsp.h"
 #include "synth/PercussionKits.h"
@@ -40,6 +41,12 @@ TEST(Percussion, EveryTunedStrokeSoundsItsNoteWithinFiveCents) {
             ASSERT_GT(hz, 0.0) << kit.name << " note " << note;
             EXPECT_LE(std::fabs(CentsBetween(hz, expected)), 5.0) << kit.name << " note " << note << ": " << hz << " Hz for " << expected;
         }
+        // The gentle strokes of a soft velocity are in tune too.
+        for (int csharp = 13; csharp <= 85; csharp += 12) {
+            const double expected = ExpectedStrokeHz(facts, csharp);
+            const double hz = PitchOf(PlayOnce(Fluid(), kit, csharp, 0.6, 80), sr, 0.03, 0.5, expected, facts.pitchHarmonics);
+            EXPECT_LE(std::fabs(CentsBetween(hz, expected)), 5.0) << kit.name << " soft note " << csharp;
+        }
     }
 }
 
@@ -56,6 +63,27 @@ TEST(Percussion, TheLoadedHeadsRingOnNearWholeNumberRatios) {
                 EXPECT_NEAR(ratio, std::round(ratio), 0.012 * std::round(ratio)) << Instrument(id).name << " note " << note;
             }
         }
+    }
+}
+
+TEST(Percussion, GentleStrokesAreDarkerNotOnlyQuieter) {
+    // The tabla plays a second, gentler rendering below velocity 100: its spectrum leans lower than
+    // the loud stroke's, where the player's own velocity filter alone would barely differ.
+    const double sr = Fluid().SampleRate();
+    auto highShare = [sr](const std::vector<float>& s, double splitHz) {
+        const std::vector<double> mag = MagnitudeSpectrum(s.data(), s.size(), NextPowerOfTwo(s.size()));
+        double high = 0.0, all = 0.0;
+        for (std::size_t k = 0; k < mag.size(); ++k) {
+            const double e = mag[k] * mag[k];
+            all += e;
+            if (k * sr / (2.0 * static_cast<double>(mag.size() - 1)) > splitHz) high += e;
+        }
+        return high / all;
+    };
+    for (const auto& [note, split] : {std::pair{61, 1500.0}, std::pair{94, 400.0}}) {
+        const double loud = highShare(PlayOnce(Fluid(), Instrument(20), note, 0.5, 100), split);
+        const double gentle = highShare(PlayOnce(Fluid(), Instrument(20), note, 0.5, 99), split);
+        EXPECT_LT(gentle, 0.8 * loud) << note;
     }
 }
 

@@ -14,7 +14,7 @@
 namespace {
 
 constexpr double kNoteLoudness = -20.0;
-constexpr double kPeakCeiling = 1.0;  // as for percussion: 20 dB above the loudness target
+constexpr double kPeakCeiling = 0.63;  // as for percussion: 16 dB above the loudness target
 
 struct Rendering {
     int root;

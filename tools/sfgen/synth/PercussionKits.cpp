@@ -336,6 +336,7 @@ void AddTwoHeadStrokes(PercussionKit& kit, const char* const (&names)[kTwoHeadSt
 PercussionKit TablaKit() {
     PercussionKit kit;
     kit.name = "Tabla";
+    kit.softBelow = 100;
     kit.treble = LoadedHead(1.0, 101);
     kit.bass = BassHead(1.0, 1.0, 102);
     kit.trebleHz = MidiToHz(61);  // C#: the usual tuning of the dayan
@@ -354,6 +355,7 @@ PercussionKit TablaKit() {
 PercussionKit PakhawajKit() {
     PercussionKit kit;
     kit.name = "Pakhawaj";
+    kit.softBelow = 100;
     kit.treble = LoadedHead(1.35, 201);
     // The left head carries a fresh dough patch: deep, with its upper modes soaked up.
     kit.bass = BassHead(0.8, 0.45, 202);

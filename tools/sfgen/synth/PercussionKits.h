@@ -31,6 +31,9 @@ struct PercussionKit {
     std::vector<int> tunings; // semitone offsets from C# rendered separately; others are resampled
     int sampleRate;
     double releaseSeconds;    // a note-off lets the drum ring on this long
+    // Velocities below this play a second rendering of every stroke, struck more gently: a softer
+    // contact with less skin noise, not just the loud stroke made quieter. 0: one layer.
+    int softBelow = 0;
     int referenceNote;        // stroke the kit is levelled by
     // Partials that share the fundamental's harmonic series (loaded heads: several; a plain skin or
     // cymbals: only the fundamental) -- what a pitch measurement may lean on.
