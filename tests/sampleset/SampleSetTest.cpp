@@ -31,6 +31,16 @@ TEST(SampleSet, EveryInstrumentOfTheTableFindsItsPresetInFluidSynth) {
         EXPECT_EQ(Fluid().PresetName(e.sfBank, e.sfPreset), e.name) << "bank " << e.sfBank << " preset " << e.sfPreset;
 }
 
+TEST(SampleSet, EveryInstrumentIsMadeAsItsTrackModeExpects) {
+    // Percussion tracks get kits laid out by strokes; melody and tanpura tracks get pitched
+    // instruments, the tanpura ones plucked and ringing, the sustaining ones looped.
+    for (const TableEntry& e : SetInstruments()) {
+        const RecipeFacts f = DescribeInstrument(e.id);
+        EXPECT_EQ(f.percussion, e.mode == 1) << e.name;
+        if (e.mode == 2) EXPECT_FALSE(f.sustains) << e.name;
+    }
+}
+
 TEST(SampleSet, TheFluidsynthProgramListsEveryPreset) {
     // Interactive shell on a file audio driver that writes nowhere: load, list, quit.
     const std::string out = RunWithInput(std::string(FLUIDSYNTH_PROGRAM) + " -q -n -a file -o audio.file.name=/dev/null -o synth.reverb.active=0 '" +

@@ -17,26 +17,6 @@ Biquad Biquad::BandPass(double hz, double q, double sampleRate) {
     return Biquad(alpha, 0, -alpha, 1 + alpha, -2 * c, 1 - alpha);
 }
 
-Biquad Biquad::Peak(double hz, double q, double gainDb, double sampleRate) {
-    const double a = std::pow(10.0, gainDb / 40.0), w = kTwoPi * hz / sampleRate;
-    const double alpha = std::sin(w) / (2.0 * q), c = std::cos(w);
-    return Biquad(1 + alpha * a, -2 * c, 1 - alpha * a, 1 + alpha / a, -2 * c, 1 - alpha / a);
-}
-
-Biquad Biquad::LowShelf(double hz, double gainDb, double sampleRate) {
-    const double a = std::pow(10.0, gainDb / 40.0), w = kTwoPi * hz / sampleRate, c = std::cos(w);
-    const double alpha = std::sin(w) / 2.0 * std::sqrt(2.0), s = 2.0 * std::sqrt(a) * alpha;
-    return Biquad(a * ((a + 1) - (a - 1) * c + s), 2 * a * ((a - 1) - (a + 1) * c), a * ((a + 1) - (a - 1) * c - s),
-                  (a + 1) + (a - 1) * c + s, -2 * ((a - 1) + (a + 1) * c), (a + 1) + (a - 1) * c - s);
-}
-
-Biquad Biquad::HighShelf(double hz, double gainDb, double sampleRate) {
-    const double a = std::pow(10.0, gainDb / 40.0), w = kTwoPi * hz / sampleRate, c = std::cos(w);
-    const double alpha = std::sin(w) / 2.0 * std::sqrt(2.0), s = 2.0 * std::sqrt(a) * alpha;
-    return Biquad(a * ((a + 1) + (a - 1) * c + s), -2 * a * ((a - 1) + (a + 1) * c), a * ((a + 1) + (a - 1) * c - s),
-                  (a + 1) - (a - 1) * c + s, 2 * ((a - 1) - (a + 1) * c), (a + 1) - (a - 1) * c - s);
-}
-
 void Biquad::ProcessCircular(std::vector<double>& loop) {
     for (double s : loop) Process(s);
     for (double& s : loop) s = Process(s);
@@ -61,13 +41,6 @@ double PeakOf(const std::vector<float>& signal) {
     double peak = 0.0;
     for (float s : signal) peak = std::max(peak, static_cast<double>(std::fabs(s)));
     return peak;
-}
-
-void NormalisePeak(std::vector<float>& signal, double peak) {
-    const double current = PeakOf(signal);
-    if (current <= 0.0) return;
-    const double g = peak / current;
-    for (float& s : signal) s = static_cast<float>(s * g);
 }
 
 std::size_t AudibleLength(const std::vector<float>& signal, double sampleRate, double floorDb) {

@@ -11,7 +11,6 @@ inline double MidiToHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0)
 inline double HzToMidi(double hz) { return 69.0 + 12.0 * std::log2(hz / 440.0); }
 inline double CentsBetween(double hz, double referenceHz) { return 1200.0 * std::log2(hz / referenceHz); }
 inline double DbToGain(double db) { return std::pow(10.0, db / 20.0); }
-inline double GainToDb(double gain) { return 20.0 * std::log10(gain); }
 // Per-sample amplitude factor of an exponential decay that falls 60 dB in t60 seconds.
 inline double DecayFactor(double t60, double sampleRate) { return std::exp(-6.907755278982137 / (t60 * sampleRate)); }
 
@@ -22,9 +21,6 @@ public:
     static Biquad HighPass(double hz, double q, double sampleRate);
     // Band pass with 0 dB gain at the centre.
     static Biquad BandPass(double hz, double q, double sampleRate);
-    static Biquad Peak(double hz, double q, double gainDb, double sampleRate);
-    static Biquad LowShelf(double hz, double gainDb, double sampleRate);
-    static Biquad HighShelf(double hz, double gainDb, double sampleRate);
     // A section given by its coefficients (a0 normalises the rest).
     static Biquad Raw(double b0, double b1, double b2, double a0, double a1, double a2) {
         return Biquad(b0, b1, b2, a0, a1, a2);
@@ -37,10 +33,6 @@ public:
         m_y2 = m_y1;
         m_y1 = y;
         return y;
-    }
-    void Reset() { m_x1 = m_x2 = m_y1 = m_y2 = 0.0; }
-    void ProcessInPlace(std::vector<float>& signal) {
-        for (float& s : signal) s = static_cast<float>(Process(s));
     }
     // Filters a loop of samples as if it repeated forever: the filter runs around it once to reach its
     // steady state, then again to write the output, so the result joins seamlessly end to start.
@@ -97,8 +89,6 @@ private:
     double m_dry;
 };
 
-// Scales a signal so its peak magnitude is `peak`; silence stays silent.
-void NormalisePeak(std::vector<float>& signal, double peak);
 double PeakOf(const std::vector<float>& signal);
 // Index after which the signal stays below `floorDb` relative to its peak (looked at in 10 ms frames).
 std::size_t AudibleLength(const std::vector<float>& signal, double sampleRate, double floorDb);
