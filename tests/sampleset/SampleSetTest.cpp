@@ -37,7 +37,9 @@ TEST(SampleSet, EveryInstrumentIsMadeAsItsTrackModeExpects) {
     for (const TableEntry& e : SetInstruments()) {
         const RecipeFacts f = DescribeInstrument(e.id);
         EXPECT_EQ(f.percussion, e.mode == 1) << e.name;
-        if (e.mode == 2) EXPECT_FALSE(f.sustains) << e.name;
+        if (e.mode == 2) {
+            EXPECT_FALSE(f.sustains) << e.name;
+        }
     }
 }
 
