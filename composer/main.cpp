@@ -6,6 +6,7 @@
 #include "composer/frame/MainFrame.h"
 #include "composer/frame/MessageBoxSink.h"
 #include "composer/frame/TerminationSignals.h"
+#include "interfaces/framework/UserLibrary.h"
 
 #include <QApplication>
 
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velora"));
     QApplication::setApplicationVersion(QStringLiteral(VELORA_VERSION));
+    SeedUserPartsLibrary(); // the user's own parts library, copied from the bundled one on the first run
     MessageBoxSink messages;
     CVLApp app(&CreateComposerEngine);
     if (!app.InitInstance(application.arguments().mid(1)))
