@@ -40,6 +40,9 @@ struct StringVoice {
     double sympatheticT60 = 3.0, coupling = 0.0, sympatheticLevel = 0.0;
     std::vector<Resonance> body;
     double bodyDry = 1.0;
+    // The plectrum's or mallet's own click at the onset: a short band of noise, in dB against the
+    // string's first peak.
+    double clickDb = -60.0, clickHz = 3000.0, clickQ = 1.0, clickSeconds = 0.004;
     double brightnessHz = 0.0;  // final gentle low pass (0: none)
 };
 
@@ -79,6 +82,8 @@ RenderedNote RenderString(const StringVoice& v, double hz, double sampleRate, st
 
     const std::size_t length = static_cast<std::size_t>(v.seconds * sampleRate);
     const std::size_t hammer = static_cast<std::size_t>(v.hammerSeconds * sampleRate);
+    Biquad clickBand = Biquad::BandPass(std::min(v.clickHz, 0.45 * sampleRate), v.clickQ, sampleRate);
+    const double clickLevel = DbToGain(v.clickDb);
     RenderedNote out;
     out.pcm.resize(length);
     for (std::size_t i = 0; i < length; ++i) {
@@ -95,6 +100,15 @@ RenderedNote RenderString(const StringVoice& v, double hz, double sampleRate, st
         for (SympatheticString& s : sympathetic) ringing += s.Tick(bridge * v.coupling);
         const double y = tone.Process(body.Process(dc.Process(bridge + v.sympatheticLevel * ringing)));
         out.pcm[i] = static_cast<float>(y);
+    }
+    // The click, scaled to the string's own opening peak.
+    double peak = 0.0;
+    for (std::size_t i = 0; i < std::min(length, static_cast<std::size_t>(0.05 * sampleRate)); ++i)
+        peak = std::max(peak, static_cast<double>(std::fabs(out.pcm[i])));
+    for (std::size_t i = 0; i < std::min(length, static_cast<std::size_t>(8.0 * v.clickSeconds * sampleRate)); ++i) {
+        const double t = static_cast<double>(i) / sampleRate;
+        const double env = (1.0 - std::exp(-t / 0.0002)) * std::exp(-t / v.clickSeconds);
+        out.pcm[i] += static_cast<float>(clickBand.Process(rng.Gauss() * env) * clickLevel * peak * 3.0);
     }
     return out;
 }
@@ -165,6 +179,9 @@ MelodicInstrument Sitar(const std::string& name) {
     v.jawariScale = 0.25;
     v.position = 0.12;  // the wire plectrum plucks near the gourd end
     v.width = 0.008;
+    v.clickDb = -18.0;  // the wire mizrab scrapes the steel string
+    v.clickHz = 4500.0;
+    v.clickSeconds = 0.003;
     v.secondPlaneCents = 0.6;
     v.secondPlaneLevel = 0.2;
     v.sympathetic = ScaleNotes(61, 85);
@@ -195,6 +212,9 @@ MelodicInstrument Sarod(const std::string& name) {
     v.stiffness = -0.12;
     v.position = 0.08;  // the coconut-shell plectrum plucks close to the bridge
     v.width = 0.012;
+    v.clickDb = -20.0;
+    v.clickHz = 2500.0;
+    v.clickSeconds = 0.004;
     v.secondPlaneCents = 1.2;
     v.secondPlaneLevel = 0.2;
     v.sympathetic = ScaleNotes(61, 88);
@@ -225,6 +245,10 @@ MelodicInstrument Santoor(const std::string& name) {
     v.stiffness = -0.08;
     v.position = 0.13;
     v.hammerSeconds = 0.0007;  // light walnut mallets: a short, hard contact
+    v.clickDb = -16.0;         // and the wooden tock of the mallet itself
+    v.clickHz = 1800.0;
+    v.clickQ = 1.5;
+    v.clickSeconds = 0.005;
     // Each note is a course of four strings, never quite in tune with each other.
     v.unison = {{-2.0, 1.0}, {0.6, 0.9}, {2.4, 0.85}, {-0.7, 0.8}};
     v.sympathetic = ScaleNotes(49, 90);
@@ -253,6 +277,9 @@ MelodicInstrument Swarmandal(const std::string& name) {
     v.damping = {0.06, 0.06, 130.0, 2000.0};
     v.position = 0.1;  // plucked with a finger plectrum near the end of the string
     v.width = 0.01;
+    v.clickDb = -22.0;
+    v.clickHz = 5000.0;
+    v.clickSeconds = 0.002;
     v.secondPlaneCents = 0.8;
     v.secondPlaneLevel = 0.3;
     v.sympathetic = ScaleNotes(49, 96);  // all the other strings ring along
