@@ -7,10 +7,7 @@
 
 namespace {
 
-constexpr int kRootFolderString = 42062; // "Pre-composed Tracks/"
 constexpr int kOptionsFileString = 42137; // "Sangat.opt"
-
-std::string FolderName() { return std::string(LoadString(kRootFolderString)); }
 
 } // namespace
 
@@ -21,13 +18,9 @@ std::string WithTrailingSlash(std::string folder)
     return folder;
 }
 
-std::string UserRootFolder() { return UserDataDir() + FolderName(); }
-
-std::string BundledRootFolder() { return BundledDataDir() + FolderName(); }
-
 std::string DefaultRootFolder()
 {
-    return SeedUserPartsLibrary() == SeedResult::CopyFailed ? BundledRootFolder() : UserRootFolder();
+    return SeedUserPartsLibrary() == SeedResult::CopyFailed ? BundledPartsLibraryDir() : UserPartsLibraryDir();
 }
 
 std::string PlayerOptionsPath() { return UserConfigDir() + std::string(LoadString(kOptionsFileString)); }

@@ -7,13 +7,9 @@
 // `folder` with a trailing "/" (an empty text stays empty).
 std::string WithTrailingSlash(std::string folder);
 
-// The user's copy of the bundled compositions: UserDataDir() + "Pre-composed Tracks/".
-std::string UserRootFolder();
-// The bundled compositions: BundledDataDir() + "Pre-composed Tracks/".
-std::string BundledRootFolder();
-// The default root folder of a new accompaniment. The first time it is asked for, the bundled
-// compositions are copied into UserRootFolder() (SeedUserPartsLibrary), which is then the answer; when
-// that copy cannot be made the bundled folder serves as it is.
+// The default root folder of a new accompaniment: the user's parts library (UserPartsLibraryDir()),
+// made from the bundled one the first time it is asked for (SeedUserPartsLibrary); when that copy
+// cannot be made the bundled folder serves as it is.
 std::string DefaultRootFolder();
 
 // "Sangat.opt" in the user's config folder.

@@ -11,6 +11,7 @@
 #include "accompaniment/view/MainFrame.h"
 #include "accompaniment/view/SangatApp.h"
 #include "accompaniment/view/SangatView.h"
+#include "interfaces/framework/UserLibrary.h"
 #include "tests/support/RecordingMessageSink.h"
 
 #include <QAction>
@@ -118,7 +119,7 @@ private slots:
         QVERIFY(m_app->OpenDocumentFile(Q(gone)));
         QCOMPARE(m_messages->Ids(), std::vector<int>{42102});
         QCOMPARE(m_app->Document().Settings().m_rootFolder, DefaultRootFolder());
-        QCOMPARE(m_app->Document().Settings().m_rootFolder, UserRootFolder());
+        QCOMPARE(m_app->Document().Settings().m_rootFolder, UserPartsLibraryDir());
     }
 
     void aModifiedAccompanimentIsNotDroppedUnasked()
@@ -134,7 +135,7 @@ private slots:
         QCOMPARE(m_app->Document().Settings().m_key, std::uint8_t{1});
         QCOMPARE(m_app->Document().GetTitle(), std::string("Untitled"));
         // Without an options file a new accompaniment looks in the user's copy of the compositions.
-        QCOMPARE(m_app->Document().Settings().m_rootFolder, UserRootFolder());
+        QCOMPARE(m_app->Document().Settings().m_rootFolder, UserPartsLibraryDir());
         QVERIFY(m_app->MainFrame().windowTitle().startsWith(QStringLiteral("Untitled")));
         QVERIFY(m_messages->UnusedAnswers() == 0);
     }

@@ -131,7 +131,6 @@ TEST_F(DocumentTest, TheDefaultRootFolderIsTheUsersCopyOfTheBundledOne)
     WriteTaal(tablaFolder + "Tritaal.tal", "Tritaal", 16);
     const ScopedEnv data("VELORA_DATA_DIR", bundled);
     const ScopedEnv user("XDG_DATA_HOME", folder.Path() + "home");
-    EXPECT_EQ(BundledRootFolder(), bundled + "Pre-composed Tracks/");
     const std::string root = DefaultRootFolder();
     EXPECT_EQ(root, folder.Path() + "home/velora/Pre-composed Tracks/");
     EXPECT_EQ(ListCompositions(InstrumentFolder(root, "Tabla")), std::vector{root + "Tabla/Tritaal.tal"});
