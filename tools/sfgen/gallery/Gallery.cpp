@@ -69,7 +69,7 @@ Phrase Theka(const std::vector<std::vector<std::vector<int>>>& beats, double bea
 
 Phrase PercussionPhrase(int id) {
     const std::vector<int> dha = {61, 94}, dhin = {73, 94}, na = {61}, tin = {73}, ti = {85}, ra = {25}, ke = {92}, ge = {94},
-                           ghe = {97}, tun = {49}, di = {37}, te = {101};
+                           ghe = {97}, tun = {49}, di = {37};
     switch (id) {
         case 21:  // Chautaal on the pakhawaj
             return Theka({{dha}, {dha}, {tun}, {na}, {ke, na}, {dha}, {tun}, {na}, {ti, na}, {ke, na}, {ge, di}, {ge, na}}, 0.8, 2);
@@ -82,7 +82,6 @@ Phrase PercussionPhrase(int id) {
                           {na}, {dhin}, {dhin, ti, ra, ke}, {dha, ghe}},
                          0.7, 2);
     }
-    (void)te;
 }
 
 // A phrase of raga Yaman around the instrument's middle Sa, with a glide where the instrument can.
@@ -137,14 +136,9 @@ std::string Fixed(double v, int decimals) {
     return buffer;
 }
 
-struct Report {
-    std::ostringstream text;
-};
-
-void MeasureKit(FluidRender& dry, const TableEntry& e, const RecipeFacts& f, const NoteInfo& info, Report& report,
+void MeasureKit(FluidRender& dry, const TableEntry& e, const RecipeFacts& f, const NoteInfo& info, std::ostringstream& out,
                 std::map<std::string, double>& loudness) {
     const double sr = dry.SampleRate();
-    std::ostringstream& out = report.text;
     // Pitch of every tuned stroke against its note.
     double worst = 0.0, sum = 0.0;
     int count = 0, worstNote = 0;
@@ -178,10 +172,9 @@ void MeasureKit(FluidRender& dry, const TableEntry& e, const RecipeFacts& f, con
     loudness[e.name] = ReferenceLoudness(dry, e);
 }
 
-void MeasureMelodic(FluidRender& dry, const TableEntry& e, const RecipeFacts& f, Report& report,
+void MeasureMelodic(FluidRender& dry, const TableEntry& e, const RecipeFacts& f, std::ostringstream& out,
                     std::map<std::string, double>& loudness) {
     const double sr = dry.SampleRate();
-    std::ostringstream& out = report.text;
     double worst = 0.0;
     int worstNote = 0;
     for (int note = f.lowestNote; note <= f.highestNote; ++note) {
@@ -228,9 +221,9 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(outDir);
         FluidRender wet(soundFont, true), dry(soundFont, false);
         const double sr = wet.SampleRate();
-        Report report;
+        std::ostringstream report;
         std::map<std::string, double> referenceLoudness, phraseLoudness;
-        report.text << "# Measurements of the sample set\n\nRendered through FluidSynth at " << sr
+        report << "# Measurements of the sample set\n\nRendered through FluidSynth at " << sr
                     << " Hz, reverb and chorus off, velocity 127 unless stated.\n";
         for (const TableEntry& e : table) {
             if (e.sampleSet != kSampleSetFile) continue;
@@ -277,11 +270,11 @@ int main(int argc, char** argv) {
         for (const auto& [name, l] : referenceLoudness) levels.push_back(l);
         std::sort(levels.begin(), levels.end());
         const double median = levels.empty() ? 0.0 : levels[levels.size() / 2];
-        report.text << "\n## Loudness\n\nReference stroke or note (loudest 400 ms, LUFS), its difference from the median, and the "
+        report << "\n## Loudness\n\nReference stroke or note (loudest 400 ms, LUFS), its difference from the median, and the "
                        "integrated loudness of the gallery phrase.\n\n| instrument | reference | difference | phrase |\n|---|---|---|---|\n";
         for (const auto& [name, l] : referenceLoudness)
-            report.text << "| " << name << " | " << Fixed(l, 1) << " | " << Fixed(l - median, 1) << " | " << Fixed(phraseLoudness[name], 1) << " |\n";
-        std::ofstream(std::filesystem::path(outDir) / "measurements.md") << report.text.str();
+            report << "| " << name << " | " << Fixed(l, 1) << " | " << Fixed(l - median, 1) << " | " << Fixed(phraseLoudness[name], 1) << " |\n";
+        std::ofstream(std::filesystem::path(outDir) / "measurements.md") << report.str();
         std::printf("sfgallery: wrote the gallery and measurements.md to %s\n", outDir.c_str());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "sfgallery: %s\n", e.what());
