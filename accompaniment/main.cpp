@@ -3,7 +3,7 @@
 #include "accompaniment/core/MusicManagerEngine.h"
 #include "accompaniment/core/SangatDoc.h"
 #include "accompaniment/view/MainFrame.h"
-#include "accompaniment/view/MessageBoxSink.h"
+#include "widgets/MessageBoxSink.h"
 #include "accompaniment/view/SangatApp.h"
 #include "accompaniment/view/SangatView.h"
 

@@ -4,7 +4,7 @@
 #include "composer/document/VLApp.h"
 #include "composer/engine/EngineFactory.h"
 #include "composer/frame/MainFrame.h"
-#include "composer/frame/MessageBoxSink.h"
+#include "widgets/MessageBoxSink.h"
 #include "composer/frame/TerminationSignals.h"
 #include "interfaces/framework/UserLibrary.h"
 
@@ -16,7 +16,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Velora"));
     QApplication::setApplicationVersion(QStringLiteral(VELORA_VERSION));
     SeedUserPartsLibrary(); // the user's own parts library, copied from the bundled one on the first run
-    MessageBoxSink messages;
+    MessageBoxSink messages(QStringLiteral("Velora"));
     CVLApp app(&CreateComposerEngine);
     if (!app.InitInstance(application.arguments().mid(1)))
         return 1;

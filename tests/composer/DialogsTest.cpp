@@ -7,7 +7,7 @@
 
 #include "composer/document/VLDoc.h"
 #include "composer/frame/GeneralOptionsDlg.h"
-#include "composer/frame/MessageBoxSink.h"
+#include "widgets/MessageBoxSink.h"
 #include "composer/frame/TrackPropertiesDlg.h"
 #include "composer/frame/ValueDialogs.h"
 #include "interfaces/framework/StringTable.h"
@@ -339,7 +339,7 @@ void DialogsTest::generalOptionsRefuseBadEntries()
 
 void DialogsTest::messageBoxesShowTheNamedIconAndButtons()
 {
-    MessageBoxSink sink;
+    MessageBoxSink sink(QStringLiteral("Velora"));
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
     QString defaultText;
