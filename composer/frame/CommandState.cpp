@@ -84,6 +84,23 @@ bool IsCommandEnabled(int id, const CommandState& s)
     case cmd::kRewind:
     case cmd::kFastForward:
         return s.engineExists && s.documentActive && s.someTrackNotEmpty;
+    case cmd::kPlay:
+    case cmd::kLoop:
+    case cmd::kPlayFromBeginning:
+    case cmd::kLoopFromBeginning:
+        return s.soundEngine && s.documentActive && s.someTrackNotEmpty && !s.enginePlaying && !s.playPaused;
+    case cmd::kPauseResume:
+        return s.soundEngine && (s.enginePlaying || s.playPaused);
+    case cmd::kStop:
+        return s.soundEngine && (s.enginePlaying || s.playPaused || s.recording);
+    case cmd::kPlayStopToggle:
+        return s.soundEngine && s.someTrackNotEmpty;
+    case cmd::kTempo:
+    case cmd::kVolume:
+    case cmd::kPlayPosition:
+        return true;
+    case cmd::kSetLoopPoints:
+        return s.documentActive;
     case cmd::kGeneralOptions:
     case cmd::kHelpTopics:
     case cmd::kAddInstrument:
@@ -104,6 +121,8 @@ bool IsCommandChecked(int id, const CommandState& s)
         return s.pianoRollOpen;
     case cmd::kViewComposer:
         return s.composerOpen;
+    case cmd::kPlayPosition:
+        return s.nowPlayingVisible;
     default:
         return false;
     }

@@ -22,6 +22,13 @@ struct CommandState {
     WindowKind activeWindow = WindowKind::None;
     bool engineExists = false;
     bool libraryFileSelected = false; // the parts library is open and a file is selected in it
+    // Playback: its commands need an engine that sounds, which not every engine the composer runs on
+    // is.
+    bool soundEngine = false;
+    bool enginePlaying = false;
+    bool playPaused = false;
+    bool recording = false;
+    bool nowPlayingVisible = false;
 
     bool TrackSelected() const { return currentTrack >= 0 && currentTrack < numTracks; }
 };

@@ -4,6 +4,7 @@
 #include "composer/document/VLApp.h"
 #include "composer/document/VLDoc.h"
 #include "composer/engine/ComposerEngine.h"
+#include "composer/engine/VLAudioEngine.h"
 #include "composer/frame/AboutDlg.h"
 #include "composer/frame/ChildFrame.h"
 #include "composer/frame/CommandIds.h"
@@ -14,8 +15,10 @@
 #include "composer/frame/Resources.h"
 #include "composer/frame/TrackPropertiesDlg.h"
 #include "composer/frame/ValueDialogs.h"
+#include "composer/playback/PlaybackController.h"
 #include "composer/sequencer/GridView.h"
 #include "composer/sequencer/GridViewFrame.h"
+#include "composer/transport/TransportBar.h"
 #include "interfaces/framework/DataPaths.h"
 #include "interfaces/framework/Messages.h"
 #include "interfaces/framework/StringTable.h"
@@ -61,7 +64,9 @@ CMainFrame::CMainFrame(CVLApp& app, bool showSplash) : m_app(app), m_mdiArea(new
     CreateActions();
     CreateMenus();
     CreateToolbars();
+    CreatePlayback();
     BindCommands();
+    m_transportBar->Initialize();
     statusBar()->showMessage(tr("Ready"));
     setAcceptDrops(true);
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::UpdateCommands);
@@ -89,7 +94,8 @@ void CMainFrame::CreateActions()
         addAction(action); // keys work in every window of the program
         m_actions[id] = action;
     }
-    for (const int id : {cmd::kViewFileInfo, cmd::kViewSequencer, cmd::kViewPianoRoll, cmd::kViewComposer})
+    for (const int id : {cmd::kViewFileInfo, cmd::kViewSequencer, cmd::kViewPianoRoll, cmd::kViewComposer,
+                         cmd::kPlayPosition})
         m_actions[id]->setCheckable(true);
 }
 
@@ -177,6 +183,21 @@ void CMainFrame::CreateToolbars()
     fill(m_transportToolbar, TransportToolbarCommands());
 }
 
+void CMainFrame::CreatePlayback()
+{
+    // Only the suite's sound engine plays; the composer can also run on one that merely records calls.
+    auto* soundEngine = dynamic_cast<VLAudioEngine*>(&m_app.Engine());
+    CVLAudio* audio = soundEngine ? &soundEngine->Audio() : nullptr;
+    m_playback = std::make_unique<CPlaybackController>(*this, audio);
+    connect(m_playback.get(), &CPlaybackController::stateChanged, this, &CMainFrame::UpdateCommands);
+    addToolBarBreak();
+    QToolBar* bar = addToolBar(tr("Transport Bar"));
+    bar->setObjectName(QStringLiteral("transportBarDock"));
+    m_transportBar = new CTransportBar(*this, audio, m_app.Playback(), bar);
+    bar->addWidget(m_transportBar);
+    m_toolbarsMenu->addAction(bar->toggleViewAction());
+}
+
 void CMainFrame::BindCommands()
 {
     using namespace cmd;
@@ -256,6 +277,9 @@ void CMainFrame::BindCommands()
     Bind(kAppAbout, [this] { OnAppAbout(); });
     Bind(kWindowCascade, [this] { m_mdiArea->cascadeSubWindows(); });
     Bind(kWindowTile, [this] { m_mdiArea->tileSubWindows(); });
+    const auto bind = [this](int id, std::function<void()> handler) { Bind(id, std::move(handler)); };
+    m_playback->BindCommands(bind);
+    m_transportBar->BindCommands(bind);
     // Present in the menus and toolbars, and allowed by their rules, but with nothing to do yet.
     for (const int id : {kRewind, kFastForward, kAddInstrument})
         Bind(id, [] {});
@@ -289,6 +313,7 @@ CommandState CMainFrame::CurrentState() const
 {
     CommandState state;
     state.engineExists = true;
+    m_playback->FillState(state);
     if (const CChildFrame* child = ActiveChild())
         state.activeWindow = child->Kind();
     const CVLDoc* doc = ActiveDocument();

@@ -11,8 +11,11 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 
 class CChildFrame;
+class CPlaybackController;
+class CTransportBar;
 class CVLApp;
 class CVLDoc;
 class QMdiArea;
@@ -31,6 +34,8 @@ public:
     // The composition of the child windows; null when no child window is open.
     CVLDoc* ActiveDocument() const;
     QMdiArea* MdiArea() const { return m_mdiArea; }
+    CPlaybackController& Playback() { return *m_playback; }
+    CTransportBar& TransportBar() { return *m_transportBar; }
 
     // Opens a window of `kind` on the composition (the Piano Roll and Composer kinds have no window
     // yet: nothing opens). Returns the window, or null.
@@ -63,6 +68,7 @@ private:
     void CreateActions();
     void CreateMenus();
     void CreateToolbars();
+    void CreatePlayback();
     void BindCommands();
     void Bind(int id, std::function<void()> handler) { m_handlers[id] = std::move(handler); }
     CChildFrame* ActiveChild() const;
@@ -103,4 +109,6 @@ private:
     std::map<int, QAction*> m_actions;
     std::map<int, std::function<void()>> m_handlers;
     bool m_closingChildren = false;
+    std::unique_ptr<CPlaybackController> m_playback;
+    CTransportBar* m_transportBar = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "TerminationSignals.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QWidget>
@@ -30,6 +31,9 @@ void CloseOnTerminationSignals(QWidget& window)
     QObject::connect(notifier, &QSocketNotifier::activated, &window, [target] {
         char byte = 0;
         [[maybe_unused]] const ssize_t got = ::read(g_signalSockets[1], &byte, 1);
+        // A message box or dialog that waits for an answer gives way first, as if cancelled.
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
         if (target)
             target->close();
     });
