@@ -18,6 +18,8 @@ set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The build keeps its debugging information; the package does not need it.
+set(CPACK_STRIP_FILES ON)
 
 # The engine falls back to a General MIDI SoundFont for an instrument the bundled sample set lacks.
 set(debian_depends "timgm6mb-soundfont | fluid-soundfont-gm | sf2-soundfont-gm" hicolor-icon-theme)
