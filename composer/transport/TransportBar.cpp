@@ -76,6 +76,7 @@ CTransportBar::CTransportBar(CMainFrame& frame, CVLAudio* audio, PlaybackSetting
 
     // The bar follows the open composition: its cursor, its measure and its tempo.
     connect(&frame.App(), &CVLApp::documentChanged, this, [this](CVLDoc* doc) {
+        m_document = doc;
         if (!doc)
             return;
         connect(doc, &CVLDoc::cursorMoved, this, [this, doc](int, int current, bool notify) {
@@ -243,16 +244,16 @@ void CTransportBar::ApplyPosition()
         m_position->selectAll();
         return;
     }
-    if (CVLDoc* doc = m_frame.ActiveDocument())
-        doc->SetCursorPos(m_position->GetTime(), CompositionDocument::kAbsolute, true);
+    if (m_document)
+        m_document->SetCursorPos(m_position->GetTime(), CompositionDocument::kAbsolute, true);
 }
 
 void CTransportBar::OnPositionTyped(bool valid)
 {
     if (!m_initialized || m_showingPosition || !valid)
         return;
-    if (CVLDoc* doc = m_frame.ActiveDocument())
-        doc->SetCursorPos(m_position->GetTime(), CompositionDocument::kAbsolute, false);
+    if (m_document)
+        m_document->SetCursorPos(m_position->GetTime(), CompositionDocument::kAbsolute, false);
 }
 
 void CTransportBar::OnPortChosen(int index)

@@ -7,6 +7,7 @@
 
 #include "soundeng/EngineTypes.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -65,6 +66,9 @@ private:
     std::array<QWidget*, 5> Controls() const;
 
     CMainFrame& m_frame;
+    // The open composition, whose cursor the position moves. Kept from the application's notices
+    // rather than asked of the main window, which a field losing the focus may outlive.
+    QPointer<CVLDoc> m_document;
     CVLAudio* m_audio;
     PlaybackSettings& m_settings;
     CNumEdit* m_mainTempo;

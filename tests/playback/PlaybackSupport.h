@@ -53,6 +53,7 @@ struct Player {
     RecordingMessageSink messages;
     std::function<void(CVLAudio&)> prepare;
     CVLApp app;
+    std::vector<int> startupMessages; // the string-table messages said as the composer started
 
     explicit Player(std::function<void(CVLAudio&)> prepareEngine = {})
         : prepare(std::move(prepareEngine)), app([this](bool) {
@@ -65,6 +66,10 @@ struct Player {
         if (!app.InitInstance({}, false))
             qFatal("the composer did not start");
         RunMainLoopBriefly();
+        // The engine's own notes that it has no sample set here are no concern of these tests.
+        for (const int id : messages.Ids())
+            if (id != 0)
+                startupMessages.push_back(id);
         messages.Clear();
     }
     ~Player()
