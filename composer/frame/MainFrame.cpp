@@ -19,8 +19,8 @@
 #include "composer/sequencer/GridView.h"
 #include "composer/sequencer/GridViewFrame.h"
 #include "composer/transport/TransportBar.h"
-#include "interfaces/framework/DataPaths.h"
 #include "interfaces/framework/Messages.h"
+#include "interfaces/framework/UserLibrary.h"
 #include "interfaces/framework/StringTable.h"
 #include "scorekit/info/VLFileInfo.h"
 
@@ -661,7 +661,7 @@ void CMainFrame::OnGeneralOptions()
 
 void CMainFrame::OnHelpTopics()
 {
-    const QString path = QString::fromStdString(BundledDataDir()) + QStringLiteral("help/index.html");
+    const QString path = QString::fromStdString(HelpIndexPage());
     if (!QFileInfo::exists(path)) {
         ShowMessage(kHelpMissingString, MessageIcon::Warning, MessageButtons::Ok, {path.toStdString()});
         return;
