@@ -19,6 +19,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Sangat"));
     QApplication::setApplicationDisplayName(QStringLiteral("Velora Accompaniment"));
     QApplication::setApplicationVersion(QStringLiteral(VELORA_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.velora.Sangat"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/sangat/sangat.svg")));
 
     QCommandLineParser parser;

@@ -15,6 +15,7 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velora"));
     QApplication::setApplicationVersion(QStringLiteral(VELORA_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.velora.Velora"));
     SeedUserPartsLibrary(); // the user's own parts library, copied from the bundled one on the first run
     MessageBoxSink messages(QStringLiteral("Velora"));
     CVLApp app(&CreateComposerEngine);
