@@ -147,10 +147,8 @@ std::vector<std::uint8_t> EncodeSmf(std::span<const SmfTrackContent> tracks, con
     std::size_t expected = 14;
     for (const SmfTrackContent& track : tracks)
         expected += 12 + 4 * track.events.size() + 8 * track.metas.size();
-    std::vector<std::uint8_t> out;
+    std::vector<std::uint8_t> out{'M', 'T', 'h', 'd', 0, 0, 0, 6};
     out.reserve(expected);
-
-    out.insert(out.end(), {'M', 'T', 'h', 'd', 0, 0, 0, 6});
     AppendBigEndian(out, static_cast<std::uint32_t>(options.format), 2);
     AppendBigEndian(out, static_cast<std::uint32_t>(tracks.size()), 2);
     AppendBigEndian(out, static_cast<std::uint32_t>(options.division), 2);
