@@ -4,6 +4,7 @@
 #include "accompaniment/core/SangatDoc.h"
 #include "accompaniment/view/MainFrame.h"
 #include "widgets/MessageBoxSink.h"
+#include "widgets/TerminationSignals.h"
 #include "accompaniment/view/SangatApp.h"
 #include "accompaniment/view/SangatView.h"
 
@@ -41,6 +42,7 @@ int main(int argc, char* argv[])
         std::fputs("sangat: the audio engine could not be started\n", stderr);
         return 1;
     }
+    CloseOnTerminationSignals(app.MainFrame());
     bool played = false;
     if (parser.isSet(playFor)) {
         bool ok = false;

@@ -4,9 +4,9 @@
 #include "composer/document/VLApp.h"
 #include "composer/engine/EngineFactory.h"
 #include "composer/frame/MainFrame.h"
-#include "widgets/MessageBoxSink.h"
-#include "composer/frame/TerminationSignals.h"
 #include "interfaces/framework/UserLibrary.h"
+#include "widgets/MessageBoxSink.h"
+#include "widgets/TerminationSignals.h"
 
 #include <QApplication>
 

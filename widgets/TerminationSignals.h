@@ -1,7 +1,7 @@
 #pragma once
 // SIGTERM, SIGINT and SIGHUP (the desktop's log-out, Ctrl+C in a terminal, a closed terminal) close
-// the program's window as File Exit does, so that the options are written and a modified composition
-// is offered for saving, instead of ending the process on the spot.
+// the program's window as File Exit does, so that the options are written, a modified document is
+// offered for saving and temporary files are removed, instead of ending the process on the spot.
 
 class QWidget;
 
