@@ -4,6 +4,7 @@
 #include "composer/frame/CommandIds.h"
 #include "composer/frame/MainFrame.h"
 #include "composer/sequencer/GridView.h"
+#include "composer/sequencer/SeqTimelinePane.h"
 
 #include <QAction>
 #include <QSplitter>
@@ -35,6 +36,8 @@ CGridViewFrame::CGridViewFrame(CMainFrame& mainFrame, CVLDoc& document, Composer
     setWidget(m_splitter);
     document.AddView(m_headings);
     document.AddView(m_table);
+    m_timeline = new CSeqTimelinePane(mainFrame, document, options, *m_table, *m_headings, *m_timelineArea);
+    m_commands = m_timeline->Commands();
     connect(m_table, &CGridView::tableWidthChanged, this, &CGridViewFrame::FitLeftColumn);
     FitLeftColumn(m_table->TableWidth());
 

@@ -10,6 +10,7 @@
 
 class CGridHdrView;
 class CGridView;
+class CSeqTimelinePane;
 class QSplitter;
 struct ComposerOptions;
 
@@ -24,6 +25,8 @@ public:
     QSplitter* Splitter() const { return m_splitter; }
     // The right column, where the ruler and the lanes go.
     QWidget* TimelineArea() const { return m_timelineArea; }
+    // The ruler and the lanes in that column.
+    CSeqTimelinePane* Timeline() const { return m_timeline; }
 
     const CommandHandler* FindCommand(int id) const override;
 
@@ -35,5 +38,6 @@ private:
     CGridView* m_table;
     QSplitter* m_splitter;
     QWidget* m_timelineArea;
+    CSeqTimelinePane* m_timeline = nullptr;
     std::map<int, CommandHandler> m_commands;
 };

@@ -112,12 +112,12 @@ struct Player {
             part->AddNote(std::make_unique<CNote>(pitch, beat * 768, 700, 100));
         track.AddMusPart(std::move(part));
     }
-    // A composition of `count` tracks, each with `beats` one-beat notes.
+    // A composition of `count` tracks, each with `beats` one-beat notes (none: the tracks stay empty).
     void Tracks(int count, int beats)
     {
         while (Doc().GetNumTracks() < count)
             Doc().AddTrack(nullptr, -1);
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; beats > 0 && i < count; ++i)
             AddBeats(i, 0, beats);
     }
 };
