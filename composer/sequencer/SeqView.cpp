@@ -19,6 +19,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <new>
 #include <vector>
@@ -293,24 +294,44 @@ void CSeqView::paintEvent(QPaintEvent* event)
     if (tracks > 0 && current >= 0 && current < tracks)
         painter.fillRect(QRect(x0, current * kLaneHeight + 1, x1 - x0, kLaneHeight - 1), OptionColor(kSelectedTrackColor));
 
-    // Notes: strokes by pitch, each part's notes up to the first one starting beyond the span.
+    // Notes: strokes by pitch, each part's notes up to the first one starting beyond the span. Many
+    // pitches share a row of the lane, and zoomed out many strokes overlap: overlapping strokes of a
+    // row are drawn as one, which paints the same pixels.
     const double pixelsPerTick = static_cast<double>(m_pixelsPerBeat) / std::max(doc.Core().GetInfo().m_ticksPerBeat, 1);
     std::vector<QLine> strokes;
     const int firstLane = std::max(sy / kLaneHeight, 0);
     const int lastLane = std::min((sy + height) / kLaneHeight, tracks - 1);
+    struct Run {
+        int start = 0;
+        int end = -1; // none while end < start
+    };
     for (int lane = firstLane; lane <= lastLane; ++lane) {
+        std::array<Run, kLaneHeight> runs{};
+        const auto flush = [&strokes, lane](int row, const Run& run) {
+            if (run.end >= run.start)
+                strokes.emplace_back(run.start, lane * kLaneHeight + row, run.end, lane * kLaneHeight + row);
+        };
         for (const auto& part : core.GetTrack(lane)->m_parts) {
             for (const auto& note : part->m_notes) {
                 const int start = static_cast<int>(note->m_start * pixelsPerTick);
                 if (start >= spanRight)
                     break;
                 const int end = static_cast<int>(note->m_end * pixelsPerTick);
-                if (end > spanLeft) {
-                    const int y = NoteY(lane, note->m_note);
-                    strokes.emplace_back(start, y, end, y);
+                if (end <= spanLeft)
+                    continue;
+                const int row = NoteY(0, note->m_note);
+                Run& run = runs[static_cast<std::size_t>(row)];
+                if (run.end >= run.start && start <= run.end + 1 && end >= run.start - 1) {
+                    run.start = std::min(run.start, start);
+                    run.end = std::max(run.end, end);
+                } else {
+                    flush(row, run);
+                    run = {start, end};
                 }
             }
         }
+        for (int row = 0; row < kLaneHeight; ++row)
+            flush(row, runs[static_cast<std::size_t>(row)]);
     }
     painter.drawLines(strokes.data(), static_cast<int>(strokes.size()));
 
