@@ -12,6 +12,7 @@
 #include "widgets/TimeEdit.h"
 
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -290,7 +291,10 @@ bool CTransportBar::eventFilter(QObject* watched, QEvent* event)
     };
     QWidget* control = *found;
     if (event->type() == QEvent::FocusOut && control != m_ports) {
-        apply(control);
+        // Another window or a menu taking the keys for a while does not leave the field.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            apply(control);
     } else if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && control != m_ports) {
