@@ -11,6 +11,7 @@
 #include "interfaces/framework/Messages.h"
 #include "interfaces/framework/UserLibrary.h"
 #include "interfaces/sharedtab/Instruments.h"
+#include "widgets/SaveQuestion.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -143,17 +144,8 @@ bool CSangatApp::SaveTo(const QString& path)
 
 bool CSangatApp::SaveModified()
 {
-    if (!m_document || !m_document->IsModified())
-        return true;
-    const std::string question = "Save changes to " + m_document->GetTitle() + "?";
-    switch (ShowText(0, question, MessageIcon::Warning, MessageButtons::YesNoCancel)) {
-    case MessageAnswer::Yes:
-        return OnFileSave();
-    case MessageAnswer::No:
-        return true;
-    default:
-        return false;
-    }
+    return !m_document || !m_document->IsModified() ||
+           OfferToSaveChanges(m_document->GetTitle(), [this] { return OnFileSave(); });
 }
 
 void CSangatApp::ShowHelp()

@@ -8,6 +8,7 @@
 #include "interfaces/framework/Messages.h"
 #include "interfaces/framework/StringTable.h"
 #include "interfaces/sharedtab/Instruments.h"
+#include "widgets/SaveQuestion.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -170,17 +171,8 @@ bool CVLApp::CloseDocument(bool askToSave)
 
 bool CVLApp::SaveModified()
 {
-    if (!m_document || !m_document->IsModified())
-        return true;
-    const std::string question = "Save changes to " + m_document->GetTitle().toStdString() + "?";
-    switch (ShowText(0, question, MessageIcon::Warning, MessageButtons::YesNoCancel)) {
-    case MessageAnswer::Yes:
-        return OnFileSave();
-    case MessageAnswer::No:
-        return true;
-    default:
-        return false;
-    }
+    return !m_document || !m_document->IsModified() ||
+           OfferToSaveChanges(m_document->GetTitle().toStdString(), [this] { return OnFileSave(); });
 }
 
 bool CVLApp::OnFileSave()
