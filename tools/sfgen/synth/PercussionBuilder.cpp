@@ -53,7 +53,7 @@ void Render(const PercussionKit& kit, Rendering& r) {
     if (IsTunedNote(s.note)) hz = kit.trebleHz * std::pow(2.0, r.offset / 12.0);
     else if (hz <= 0.0) hz = s.head == Head::Treble ? kit.trebleHz : kit.bassHz;
     const double sr = kit.sampleRate;
-    std::vector<float> pcm = RenderStroke(head, hz, r.soft ? Gentle(s.spec) : s.spec, sr, SeedFor(kit.name, s.note, r.offset, r.soft));
+    std::vector<float> pcm = RenderStroke(head, hz, r.soft ? Gentle(s.sound) : s.sound, sr, SeedFor(kit.name, s.note, r.offset, r.soft));
     TruncateWithFade(pcm, std::max<std::size_t>(AudibleLength(pcm, sr, -60.0), static_cast<std::size_t>(0.05 * sr)), 0.03, sr);
     LevelLoudness(pcm, sr, kStrokeLoudness + s.levelDb, kPeakCeiling);
     // Both layers are levelled alike: the player's velocity curve makes the gentle one quieter.

@@ -90,8 +90,8 @@ DrumHead CymbalPair(std::uint64_t seed) {
     return head;
 }
 
-KitStroke Tuned(int csharp, const char* name, StrokeSpec spec, double levelDb) {
-    return {csharp, name, Head::Treble, spec, levelDb, 0.0};
+KitStroke Tuned(int csharp, const char* name, StrokeSpec sound, double levelDb) {
+    return {csharp, name, Head::Treble, sound, levelDb, 0.0};
 }
 
 // ---- The strokes of a two-headed kit, by kind. Each kit adjusts them to its own drums. ----
@@ -290,7 +290,7 @@ void AddTwoHeadStrokes(PercussionKit& kit, const char* const (&names)[kTwoHeadSt
     const double up = glideRange;
     struct Place {
         Head head;
-        StrokeSpec spec;
+        StrokeSpec sound;
         double levelDb;
     };
     const Place places[kTwoHeadStrokes] = {
@@ -327,7 +327,7 @@ void AddTwoHeadStrokes(PercussionKit& kit, const char* const (&names)[kTwoHeadSt
     for (std::size_t i = 0; i < kTwoHeadStrokes; ++i) {
         const Place& p = places[i];
         const int note = kTwoHeadNotes[i];
-        kit.strokes.push_back({note, names[i], p.head, p.spec, p.levelDb, p.head == Head::Bass ? kit.bassHz : 0.0});
+        kit.strokes.push_back({note, names[i], p.head, p.sound, p.levelDb, p.head == Head::Bass ? kit.bassHz : 0.0});
     }
 }
 
@@ -463,7 +463,7 @@ PercussionKit ManjeeraKit() {
     struct Untuned {
         int note;
         const char* name;
-        StrokeSpec spec;
+        StrokeSpec sound;
         double levelDb;
     };
     const Untuned untuned[] = {
@@ -490,6 +490,6 @@ PercussionKit ManjeeraKit() {
         {121, "Chik (whisper)", Softer(chik, 0.4, -6), -15.0},
         {122, "Jhan (full)", Flam(jhan, 0.02, 0.0), 2.0},
     };
-    for (const Untuned& u : untuned) kit.strokes.push_back({u.note, u.name, Head::Treble, u.spec, u.levelDb, kit.trebleHz});
+    for (const Untuned& u : untuned) kit.strokes.push_back({u.note, u.name, Head::Treble, u.sound, u.levelDb, kit.trebleHz});
     return kit;
 }

@@ -17,7 +17,7 @@ struct KitStroke {
     int note;  // the block's C# for tuned strokes, the note itself for untuned ones
     std::string name;
     Head head;
-    StrokeSpec spec;
+    StrokeSpec sound;
     double levelDb = 0.0;  // loudness relative to the kit's reference stroke
     // Untuned strokes: the tuning of ratio 1 of the struck head; 0 takes the head's rest tuning.
     double hz = 0.0;
