@@ -11,7 +11,7 @@
 #include "accompaniment/core/SangatDoc.h"
 #include "tests/support/RecordingMessageSink.h"
 #include "tests/support/TestInstruments.h"
-
+#include "tests/support/ScopedEnv.h"
 
 using namespace sangattest;
 
@@ -23,28 +23,6 @@ protected:
 
     TestFolder folder;
     RecordingMessageSink messages;
-};
-
-// Sets an environment variable for the lifetime of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : m_name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv()
-    {
-        if (m_old)
-            setenv(m_name, m_old->c_str(), 1);
-        else
-            unsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 // user already has, and never leaving half a copy behind.
 
 #include "interfaces/framework/UserLibrary.h"
+#include "tests/support/ScopedEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -33,30 +34,6 @@ void WriteFile(const fs::path& path, const std::string& text)
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << text;
 }
-
-// Restores an environment variable when the test ends.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const std::string& value) : m_name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedVariable()
-    {
-        if (m_old)
-            setenv(m_name, m_old->c_str(), 1);
-        else
-            unsetenv(m_name);
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
 
 // A bundled data folder with a small parts library, and an empty user data folder.
 class UserPartsLibrary : public ::testing::Test {
@@ -96,8 +73,8 @@ protected:
     }
 
     fs::path m_root;
-    std::optional<ScopedVariable> m_bundledData;
-    std::optional<ScopedVariable> m_userData;
+    std::optional<ScopedEnv> m_bundledData;
+    std::optional<ScopedEnv> m_userData;
 };
 
 TEST_F(UserPartsLibrary, FoldersFollowTheDataFolders)
