@@ -28,16 +28,6 @@ using PlayState = PlayerTransport::PlayState;
 
 namespace {
 
-EngineSettings OfflineSettings(const std::string& emptyFolder)
-{
-    EngineSettings settings;
-    settings.output = "offline";
-    settings.reverb = false;
-    settings.instruments.sampleFolder = emptyFolder;
-    settings.instruments.fallbackSoundFonts = {};
-    return settings;
-}
-
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 } // namespace

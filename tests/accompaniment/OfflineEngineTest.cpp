@@ -50,13 +50,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(InstallTestInstruments());
-        EngineSettings settings;
-        settings.output = "offline";
-        settings.reverb = false;
+        EngineSettings settings = OfflineSettings(folder.Folder("samples"));
         settings.sampleRate = kSampleRate;
-        // No sample sets: nothing sounds, but every event is sequenced and tapped.
-        settings.instruments.sampleFolder = folder.Folder("samples");
-        settings.instruments.fallbackSoundFonts = {};
         engine = MusicManagerEngine::Start(settings);
         ASSERT_TRUE(engine);
         engine->Manager().Engine()->Core().SetTap(&tap);

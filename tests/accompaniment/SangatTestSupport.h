@@ -10,6 +10,7 @@
 #include "scorekit/model/TimedMusPart.h"
 #include "scorekit/model/Track.h"
 #include "scorekit/taal/Taal.h"
+#include "soundeng/SoundEngine.h"
 #include "tools/contentgen/TaalFileWriter.h"
 
 #include <algorithm>
@@ -24,6 +25,18 @@
 #include <vector>
 
 namespace sangattest {
+
+// The engine on its offline clock, without reverb and without sample sets (`emptyFolder` holds
+// none and no fallback is tried): nothing sounds, but every event is sequenced and tapped.
+inline EngineSettings OfflineSettings(const std::string& emptyFolder)
+{
+    EngineSettings settings;
+    settings.output = "offline";
+    settings.reverb = false;
+    settings.instruments.sampleFolder = emptyFolder;
+    settings.instruments.fallbackSoundFonts = {};
+    return settings;
+}
 
 // A folder of its own under the system's temporary folder, removed with everything in it.
 class TestFolder {

@@ -34,16 +34,6 @@ using PlayState = PlayerTransport::PlayState;
 
 namespace {
 
-EngineSettings OfflineSettings(const std::string& emptyFolder)
-{
-    EngineSettings settings;
-    settings.output = "offline";
-    settings.reverb = false;
-    settings.instruments.sampleFolder = emptyFolder;
-    settings.instruments.fallbackSoundFonts = {};
-    return settings;
-}
-
 // Renders `seconds` of the offline engine in 50 ms steps, polling as the view's timer does and
 // running what the poll posted.
 void PlayOffline(MusicManagerEngine& engine, CSangatView& view, double seconds)
