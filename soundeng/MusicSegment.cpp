@@ -5,6 +5,19 @@
 
 #include <cmath>
 
+namespace {
+
+// The state's entry in the snapshot; null when it has ended.
+const StateSnapshot* FindState(const PerformanceSnapshot& snapshot, std::uint32_t stateId)
+{
+    for (int i = 0; i < snapshot.stateCount; ++i)
+        if (snapshot.states[i].stateId == stateId)
+            return &snapshot.states[i];
+    return nullptr;
+}
+
+} // namespace
+
 int CSegmentState::GetSeek(int* position) const
 {
     if (!m_performance || !position)
@@ -14,13 +27,11 @@ int CSegmentState::GetSeek(int* position) const
         *position = m_startPoint; // not started yet: it will start there
         return 0;
     }
-    for (int i = 0; i < snapshot.stateCount; ++i) {
-        if (snapshot.states[i].stateId == m_stateId) {
-            *position = static_cast<int>(std::floor(snapshot.states[i].position + 1e-6));
-            return 0;
-        }
-    }
-    return -1; // it has ended
+    const StateSnapshot* state = FindState(snapshot, m_stateId);
+    if (!state)
+        return -1; // it has ended
+    *position = static_cast<int>(std::floor(state->position + 1e-6));
+    return 0;
 }
 
 int CSegmentState::GetStartTime(std::int64_t* musicTime) const
@@ -32,13 +43,11 @@ int CSegmentState::GetStartTime(std::int64_t* musicTime) const
         *musicTime = m_performance->GetMusicTime();
         return 0;
     }
-    for (int i = 0; i < snapshot.stateCount; ++i) {
-        if (snapshot.states[i].stateId == m_stateId) {
-            *musicTime = static_cast<std::int64_t>(std::floor(snapshot.states[i].startMusicTime));
-            return 0;
-        }
-    }
-    return -1;
+    const StateSnapshot* state = FindState(snapshot, m_stateId);
+    if (!state)
+        return -1;
+    *musicTime = static_cast<std::int64_t>(std::floor(state->startMusicTime));
+    return 0;
 }
 
 CMusicSegment::CMusicSegment(SoundEngine& engine, std::shared_ptr<const SegmentData> data)
